@@ -1,0 +1,89 @@
+// The window API the game uses, declared with raylib 5.5's names and signatures so that the
+// same game code builds against the real raylib or against this project's own backends (the
+// SDL2 layer for players, the recording double for tests). Only the calls the game makes are
+// here.
+#ifndef ARENA_RAYLIB_SUBSET_H
+#define ARENA_RAYLIB_SUBSET_H
+
+// RGBA colour, one byte per channel.
+typedef struct Color {
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
+    unsigned char a;
+} Color;
+
+// A point or a size, in pixels.
+typedef struct Vector2 {
+    float x;
+    float y;
+} Vector2;
+
+// Top-left corner and size, in pixels.
+typedef struct Rectangle {
+    float x;
+    float y;
+    float width;
+    float height;
+} Rectangle;
+
+// A font descriptor. The game only copies it and hands it back to DrawTextEx, so the backends
+// keep just a base size and a handle of their own here.
+typedef struct Font {
+    int baseSize;
+    int handle;
+} Font;
+
+// Mouse buttons, numbered as raylib numbers them.
+typedef enum MouseButton {
+    MOUSE_BUTTON_LEFT = 0,
+    MOUSE_BUTTON_RIGHT = 1,
+    MOUSE_BUTTON_MIDDLE = 2,
+} MouseButton;
+
+#define BLUE Color{0, 121, 241, 255}
+#define GRAY Color{130, 130, 130, 255}
+#define RED Color{230, 41, 55, 255}
+#define WHITE Color{255, 255, 255, 255}
+#define BLACK Color{0, 0, 0, 255}
+#define YELLOW Color{253, 249, 0, 255}
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Window and monitor.
+void InitWindow(int width, int height, const char* title); // open the window, load the font
+void CloseWindow(void);                 // unload the font, close the window
+bool WindowShouldClose(void);           // Escape pressed or close requested (or no window)
+bool IsWindowFullscreen(void);          // whether ToggleFullscreen left the window full screen
+void ToggleFullscreen(void);            // cover the monitor, or go back to the window
+int GetScreenWidth(void);               // the width given to InitWindow
+int GetScreenHeight(void);              // the height given to InitWindow
+int GetCurrentMonitor(void);            // index of the window's monitor
+int GetMonitorWidth(int monitor);       // current mode of that monitor; 0 for a bad index
+int GetMonitorHeight(int monitor);      // current mode of that monitor; 0 for a bad index
+void SetTargetFPS(int fps);             // frames per second that EndDrawing paces to
+
+// Frames.
+void BeginDrawing(void);                // start a frame
+void EndDrawing(void);                  // present the frame, wait out its time, poll input
+void ClearBackground(Color color);      // fill the whole frame
+
+// Mouse.
+bool IsMouseButtonPressed(int button);  // the button went down since the previous frame
+Vector2 GetMousePosition(void);         // the pointer in window pixels
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec); // left and top edges inside
+
+// Drawing and text.
+void DrawRectangleRec(Rectangle rec, Color color);
+Font GetFontDefault(void);              // the default font; empty before InitWindow
+int MeasureText(const char* text, int fontSize); // width in pixels, spacing fontSize / 10
+void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
