@@ -1,0 +1,11 @@
+// arena's door into a fight: the party, the combat interface, then the fight itself.
+#include "combat_entry.hpp"
+
+#include "combat.hpp"
+#include "combat_interface.hpp"
+
+void init_combat(Player& hero, std::vector<Ennemy> roster, const std::vector<int>& screen) {
+    std::vector<Ennemy> party = make_party(roster);
+    display_combat_interface(hero, party, screen);
+    combat(hero, party);
+}

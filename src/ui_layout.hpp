@@ -1,0 +1,48 @@
+// What both programs' windows share: opening the full-screen window, the main menu's table,
+// and the button layout rules (size classes, type colours, where a button and its label go).
+#pragma once
+
+#include <vector>
+
+#include "raylib.h"
+
+// Space between a label's letters, in pixels, for every button.
+const float LABEL_SPACING = 2.0f;
+
+// Where a button and its label are drawn, and in which colours.
+struct ButtonLayout {
+    Rectangle rect;
+    Color fill;
+    Vector2 label_position;
+    float font_size;
+    Color label_color;
+};
+
+// Width and height of a button of that size class, in pixels.
+std::vector<float> button_size(int size, const std::vector<int>& screen);
+
+// Label font size of a size class.
+float text_size(int size);
+
+// Lays out a button centred on anchor (fractions of the screen), its label measured with
+// MeasureText and centred on the same point.
+ButtonLayout layout_button(int type, int size, const std::vector<float>& anchor, const char* label,
+                           const std::vector<int>& screen);
+
+// One row of the main menu.
+struct MenuEntry {
+    int type;
+    int size;
+    std::vector<float> anchor;
+    const char* label;
+};
+
+// The main menu, top to bottom: "Play", "Options", "Quit".
+const std::vector<MenuEntry>& menu_entries();
+const std::size_t PLAY_BUTTON = 0;
+const std::size_t QUIT_BUTTON = 2;
+
+// Opens the 300 by 233 window titled "Combat Vorrhal", switches it to full screen and returns
+// the screen size pair (width, height) the menu is laid out on. Exits with status 1 and one
+// line on standard error when no window can be opened.
+std::vector<int> open_game_window();

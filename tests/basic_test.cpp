@@ -1,0 +1,127 @@
+// arena_basic's button, menu and fight entry, on the recording double.
+#include <gtest/gtest.h>
+
+#include "basic_combat.hpp"
+#include "basic_main_menu.hpp"
+#include "console.hpp"
+#include "constants.hpp"
+#include "scripted_random.hpp"
+#include "window_double.hpp"
+
+namespace {
+
+class basic_test : public testing::Test {
+protected:
+    void SetUp() override {
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 40; });
+        scripted_random::reset();
+    }
+    void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
+
+    static void queue_short_fight() {
+        scripted_random::queue_choice({0});
+        scripted_random::queue_success({false});
+    }
+};
+
+const Vector2 on_play = {960, 540};
+const Vector2 on_quit = {960, 750};
+
+// The same places, sizes, colours and labels as arena's menu.
+const std::vector<std::string> menu_frame = {
+    "ClearBackground(0 0 0 255)",
+    "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)",
+    "DrawTextEx(default | \"Play\" | 940 527.5 | 25 2 | 0 0 0 255)",
+    "DrawRectangleRec(900 614.5 120 67 | 130 130 130 255)",
+    "DrawTextEx(default | \"Options\" | 940 638 | 20 2 | 0 0 0 255)",
+    "DrawRectangleRec(900 722.5 120 67 | 230 41 55 255)",
+    "DrawTextEx(default | \"Quit\" | 940 746 | 20 2 | 255 255 255 255)",
+};
+
+} // namespace
+
+TEST_F(basic_test, the_menu_is_arenas_menu) {
+    window_double::script_close(2);
+    EXPECT_EQ(0, run_arena_basic());
+    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(0));
+    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(1));
+    EXPECT_EQ("300 233 \"Combat Vorrhal\"", window_double::calls_named("InitWindow")[0].args);
+}
+
+TEST_F(basic_test, a_button_refers_to_its_callers_characters) {
+    InitWindow(300, 233, "test");
+    const char* const label = "Play";
+    const Button button =
+        create_button(BUTTON_BASIC, BUTTON_BIG, {0.5f, 0.5f}, label, {1920, 1080});
+    const Button copy = button;
+    EXPECT_EQ(label, button.label.content);
+    EXPECT_EQ(label, copy.label.content);
+    EXPECT_EQ(940.0f, copy.label.position.x);
+    BeginDrawing();
+    draw_buttons({copy});
+    EndDrawing();
+    EXPECT_EQ("DrawTextEx(default | \"Play\" | 940 527.5 | 25 2 | 0 0 0 255)",
+              window_double::drawn_in_frame(0)[1]);
+}
+
+TEST_F(basic_test, play_goes_straight_to_the_fight) {
+    queue_short_fight();
+    window_double::script_click(1, on_play);
+    window_double::script_click(2, on_quit);
+    window_double::script_close(4);
+    Console console("0\n");
+    EXPECT_EQ(0, run_arena_basic());
+
+    // No frame between the click and the end of the fight: after the press, the next drawing
+    // call of that frame is the loop's own, on an empty menu.
+    const std::vector<window_double::Call> frame = window_double::calls_in_frame(1);
+    const auto press = std::find_if(frame.begin(), frame.end(), [](const window_double::Call& c) {
+        return c.name == "IsMouseButtonPressed" && c.result == "true";
+    });
+    ASSERT_NE(frame.end(), press);
+    const auto begin = std::find_if(
+        press, frame.end(), [](const window_double::Call& c) { return c.name == "BeginDrawing"; });
+    ASSERT_NE(frame.end(), begin);
+    EXPECT_EQ("ClearBackground", (begin + 1)->name);
+    EXPECT_EQ("EndDrawing", (begin + 2)->name);
+    for (int f = 1; f < 4; ++f) {
+        EXPECT_EQ(std::vector<std::string>{"ClearBackground(0 0 0 255)"},
+                  window_double::drawn_in_frame(f));
+    }
+    EXPECT_EQ(4, window_double::frames_ended());
+
+    // The fight's first screen is the first output, the hero at full health.
+    const std::string out = console.output();
+    EXPECT_EQ(0u, out.find("\nTovin le dieu\nMage\nXp: 0\nHealth: 50/50\n"));
+    EXPECT_EQ(std::string::npos, out.find("45/50"));
+}
+
+TEST_F(basic_test, quit_and_other_clicks) {
+    window_double::script_click(1, {960, 640}); // Options
+    window_double::script_click(2, {5, 5});
+    window_double::script_click(3, on_quit);
+    Console console;
+    EXPECT_EQ(0, run_arena_basic());
+    EXPECT_EQ(4, window_double::frames_ended());
+    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(3));
+    EXPECT_EQ("", console.output());
+}
+
+TEST_F(basic_test, fight_entry_keeps_the_roster_and_changes_the_hero) {
+    Player hero;
+    init_default_mage(hero);
+    std::vector<Ennemy> roster;
+    create_ennemies(roster);
+    for (int turn = 0; turn < 3; ++turn) {
+        queue_short_fight();
+    }
+    Console console("2 0 2 1 0\n");
+    init_combat(hero, roster);
+    EXPECT_EQ(50, hero.health);
+    EXPECT_EQ(42, hero.mana);
+    ASSERT_EQ(3u, roster.size());
+    EXPECT_EQ(60, roster[1].shield);
+    EXPECT_EQ(15, roster[2].shield);
+    EXPECT_EQ(0, window_double::frames_ended());
+}

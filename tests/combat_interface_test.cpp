@@ -1,0 +1,71 @@
+// The combat interface and arena's fight entry, on the recording double.
+#include <gtest/gtest.h>
+
+#include "combat_entry.hpp"
+#include "combat_interface.hpp"
+#include "console.hpp"
+#include "scripted_random.hpp"
+#include "window_double.hpp"
+
+namespace {
+
+class combat_interface_test : public testing::Test {
+protected:
+    void SetUp() override {
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 25; });
+        scripted_random::reset();
+        InitWindow(300, 233, "test");
+        init_default_mage(hero);
+        create_ennemies(roster);
+    }
+    void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
+
+    Player hero;
+    std::vector<Ennemy> roster;
+};
+
+const std::vector<std::string> full_health_frame = {
+    "ClearBackground(0 0 0 255)",
+    "DrawRectangleRec(0 0 50 50 | 253 249 0 255)",
+    "DrawRectangleRec(885 532.5 150 15 | 255 255 255 255)",
+    "DrawRectangleRec(886 533.5 148 13 | 230 41 55 255)",
+    "DrawTextEx(default | \"50/50\" | 948 535 | 10 2 | 253 249 0 255)",
+};
+
+} // namespace
+
+TEST_F(combat_interface_test, one_frame_with_the_bar_then_the_toll) {
+    for (bool with_party : {true, false}) {
+        SCOPED_TRACE(with_party ? "with the party" : "with no enemies");
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 25; });
+        InitWindow(300, 233, "test");
+        Player fresh = hero;
+        std::vector<Ennemy> enemies = with_party ? roster : std::vector<Ennemy>{};
+        Console console;
+        display_combat_interface(fresh, enemies, {1920, 1080});
+        EXPECT_EQ("50/50\n45/50\n", console.output());
+        EXPECT_EQ(45, fresh.health);
+        EXPECT_EQ(1, window_double::frames_ended());
+        EXPECT_EQ(1u, window_double::calls_named("BeginDrawing").size());
+        EXPECT_EQ(full_health_frame, window_double::drawn_in_frame(0));
+    }
+}
+
+TEST_F(combat_interface_test, fight_entry_draws_the_bar_then_fights_arzkalin_and_coindithai) {
+    scripted_random::queue_choice({0});
+    scripted_random::queue_success({false});
+    Console console("0\n");
+    init_combat(hero, roster, {1920, 1080});
+    const std::string out = console.output();
+    EXPECT_EQ(0u, out.find("50/50\n45/50\n\nTovin le dieu\nMage\nXp: 0\nHealth: 45/50\n"));
+    EXPECT_NE(std::string::npos, out.find("\nArzkalin\n"));
+    EXPECT_NE(std::string::npos, out.find("\nCoinditha\xc3\xaf\n"));
+    EXPECT_EQ(std::string::npos, out.find("Emplialin"));
+    EXPECT_EQ(1, window_double::frames_ended()); // the bar's frame only, before the fight
+    ASSERT_EQ(3u, roster.size());
+    EXPECT_EQ(70, roster[1].health);
+    EXPECT_EQ(10, roster[1].speed);
+    EXPECT_EQ(45, hero.health);
+}
