@@ -5,6 +5,10 @@
 #ifndef ARENA_RAYLIB_SUBSET_H
 #define ARENA_RAYLIB_SUBSET_H
 
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
 // RGBA colour, one byte per channel.
 typedef struct Color {
     unsigned char r;
@@ -41,12 +45,19 @@ typedef enum MouseButton {
     MOUSE_BUTTON_MIDDLE = 2,
 } MouseButton;
 
-#define BLUE Color{0, 121, 241, 255}
-#define GRAY Color{130, 130, 130, 255}
-#define RED Color{230, 41, 55, 255}
-#define WHITE Color{255, 255, 255, 255}
-#define BLACK Color{0, 0, 0, 255}
-#define YELLOW Color{253, 249, 0, 255}
+// A colour value usable in expressions, in C++ and in C.
+#ifdef __cplusplus
+#define ARENA_COLOR(r, g, b, a) (Color{r, g, b, a})
+#else
+#define ARENA_COLOR(r, g, b, a) ((Color){r, g, b, a})
+#endif
+
+#define BLUE ARENA_COLOR(0, 121, 241, 255)
+#define GRAY ARENA_COLOR(130, 130, 130, 255)
+#define RED ARENA_COLOR(230, 41, 55, 255)
+#define WHITE ARENA_COLOR(255, 255, 255, 255)
+#define BLACK ARENA_COLOR(0, 0, 0, 255)
+#define YELLOW ARENA_COLOR(253, 249, 0, 255)
 
 #ifdef __cplusplus
 extern "C" {
@@ -54,30 +65,30 @@ extern "C" {
 
 // Window and monitor.
 void InitWindow(int width, int height, const char* title); // open the window, load the font
-void CloseWindow(void);                 // unload the font, close the window
-bool WindowShouldClose(void);           // Escape pressed or close requested (or no window)
-bool IsWindowFullscreen(void);          // whether ToggleFullscreen left the window full screen
-void ToggleFullscreen(void);            // cover the monitor, or go back to the window
-int GetScreenWidth(void);               // the width given to InitWindow
-int GetScreenHeight(void);              // the height given to InitWindow
-int GetCurrentMonitor(void);            // index of the window's monitor
-int GetMonitorWidth(int monitor);       // current mode of that monitor; 0 for a bad index
-int GetMonitorHeight(int monitor);      // current mode of that monitor; 0 for a bad index
-void SetTargetFPS(int fps);             // frames per second that EndDrawing paces to
+void CloseWindow(void);                                    // unload the font, close the window
+bool WindowShouldClose(void);      // Escape pressed or close requested (or no window)
+bool IsWindowFullscreen(void);     // whether ToggleFullscreen left the window full screen
+void ToggleFullscreen(void);       // cover the monitor, or go back to the window
+int GetScreenWidth(void);          // the width given to InitWindow
+int GetScreenHeight(void);         // the height given to InitWindow
+int GetCurrentMonitor(void);       // index of the window's monitor
+int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
+int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index
+void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
 
 // Frames.
-void BeginDrawing(void);                // start a frame
-void EndDrawing(void);                  // present the frame, wait out its time, poll input
-void ClearBackground(Color color);      // fill the whole frame
+void BeginDrawing(void);           // start a frame
+void EndDrawing(void);             // present the frame, wait out its time, poll input
+void ClearBackground(Color color); // fill the whole frame
 
 // Mouse.
-bool IsMouseButtonPressed(int button);  // the button went down since the previous frame
-Vector2 GetMousePosition(void);         // the pointer in window pixels
+bool IsMouseButtonPressed(int button); // the button went down since the previous frame
+Vector2 GetMousePosition(void);        // the pointer in window pixels
 bool CheckCollisionPointRec(Vector2 point, Rectangle rec); // left and top edges inside
 
 // Drawing and text.
 void DrawRectangleRec(Rectangle rec, Color color);
-Font GetFontDefault(void);              // the default font; empty before InitWindow
+Font GetFontDefault(void);                       // the default font; empty before InitWindow
 int MeasureText(const char* text, int fontSize); // width in pixels, spacing fontSize / 10
 void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
                 Color tint);

@@ -1,0 +1,23 @@
+// The one line a backend prints when no window can be opened, shared by every backend so that
+// the game fails the same way on each.
+#ifndef ARENA_WINDOW_ERROR_HPP
+#define ARENA_WINDOW_ERROR_HPP
+
+#include <string>
+#include <string_view>
+
+namespace window_error {
+
+// "Combat Vorrhal: cannot open a window: <cause>"
+std::string error_line(std::string_view cause);
+
+// What the DISPLAY variable says about the X display: "DISPLAY is not set" (also when empty)
+// or "cannot connect to DISPLAY=<value>".
+std::string display_cause(const char* display);
+
+// Prints error_line(cause) on standard error and exits with status 1.
+[[noreturn]] void fail(std::string_view cause);
+
+} // namespace window_error
+
+#endif

@@ -1,0 +1,310 @@
+// The recording double: the window API of raylib.h answered from the test's settings and
+// script, with every call written down in order.
+#include "window_double.hpp"
+#include "window_check.hpp"
+#include "window_logic.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace window_double {
+
+namespace {
+
+constexpr Font DEFAULT_FONT{10, 1};
+
+struct State {
+    std::vector<Call> calls;
+    bool open = false;
+    int init_width = 0;
+    int init_height = 0;
+    bool screen_set = false;
+    int screen_width = 0;
+    int screen_height = 0;
+    std::vector<MonitorSize> monitors{{1920, 1080}};
+    int current_monitor = 0;
+    bool fullscreen_works = true;
+    bool fullscreen = false;
+    std::function<int(std::string_view, int)> measure = default_measure_text;
+    std::map<int, Vector2> mouse;          // frame -> pointer from then on
+    std::set<std::pair<int, int>> presses; // (frame, button)
+    int close_frame = -1;
+    int script_end = 0; // one past the last scripted frame
+    int frames_after_script = 1;
+    int frame = 0;
+    bool hit_frame_limit = false;
+};
+
+State state;
+
+void note_scripted(int frame) { state.script_end = std::max(state.script_end, frame + 1); }
+
+void record(const char* name, std::string args = {}, std::string result = {}) {
+    state.calls.push_back({name, state.frame, std::move(args), std::move(result)});
+}
+
+std::string format(int value) { return std::to_string(value); }
+std::string format(bool value) { return value ? "true" : "false"; }
+std::string format(Vector2 v) { return format_float(v.x) + " " + format_float(v.y); }
+
+std::string format(Rectangle r) {
+    return format_float(r.x) + " " + format_float(r.y) + " " + format_float(r.width) + " " +
+           format_float(r.height);
+}
+
+std::string format(Color c) {
+    return format(int{c.r}) + " " + format(int{c.g}) + " " + format(int{c.b}) + " " +
+           format(int{c.a});
+}
+
+std::string format(Font font) {
+    if (font.baseSize == DEFAULT_FONT.baseSize && font.handle == DEFAULT_FONT.handle) {
+        return "default";
+    }
+    if (font.baseSize == 0 && font.handle == 0) {
+        return "empty";
+    }
+    return "font " + format(font.baseSize) + " " + format(font.handle);
+}
+
+std::string quote(const char* text) {
+    if (text == nullptr) {
+        return "null";
+    }
+    std::string quoted = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '"' || *c == '\\') {
+            quoted += '\\';
+        }
+        quoted += *c;
+    }
+    return quoted + "\"";
+}
+
+const MonitorSize* monitor_at(int monitor) {
+    if (!state.open || monitor < 0 || monitor >= static_cast<int>(state.monitors.size())) {
+        return nullptr;
+    }
+    return &state.monitors[static_cast<std::size_t>(monitor)];
+}
+
+std::vector<Call> calls_where(const std::function<bool(const Call&)>& keep) {
+    std::vector<Call> kept;
+    std::copy_if(state.calls.begin(), state.calls.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+
+} // namespace
+
+std::string Call::text() const { return name + "(" + args + ")"; }
+
+void reset() { state = State{}; }
+
+void set_screen_size(int width, int height) {
+    state.screen_set = true;
+    state.screen_width = width;
+    state.screen_height = height;
+}
+
+void set_monitors(std::vector<MonitorSize> monitors) { state.monitors = std::move(monitors); }
+void set_current_monitor(int monitor) { state.current_monitor = monitor; }
+void set_fullscreen_works(bool works) { state.fullscreen_works = works; }
+
+void set_measure_text(std::function<int(std::string_view, int)> measure) {
+    state.measure = std::move(measure);
+}
+
+int default_measure_text(std::string_view text, int font_size) {
+    return window_logic::measure_text_width(text, font_size, 10.0f, [](char32_t) { return 5.0f; });
+}
+
+void script_mouse(int frame, Vector2 position) {
+    state.mouse[frame] = position;
+    note_scripted(frame);
+}
+
+void script_press(int frame, int button) {
+    state.presses.insert({frame, button});
+    note_scripted(frame);
+}
+
+void script_click(int frame, Vector2 position) {
+    script_mouse(frame, position);
+    script_press(frame, MOUSE_BUTTON_LEFT);
+}
+
+void script_close(int frame) {
+    state.close_frame = state.close_frame < 0 ? frame : std::min(state.close_frame, frame);
+    note_scripted(frame);
+}
+
+void set_frames_after_script(int frames) { state.frames_after_script = frames; }
+
+const std::vector<Call>& calls() { return state.calls; }
+
+std::vector<Call> calls_named(std::string_view name) {
+    return calls_where([&](const Call& call) { return call.name == name; });
+}
+
+std::vector<Call> calls_in_frame(int frame) {
+    return calls_where([&](const Call& call) { return call.frame == frame; });
+}
+
+std::vector<std::string> drawn_in_frame(int frame) {
+    std::vector<std::string> drawn;
+    for (const Call& call : state.calls) {
+        if (call.frame == frame && (call.name == "ClearBackground" ||
+                                    call.name == "DrawRectangleRec" || call.name == "DrawTextEx")) {
+            drawn.push_back(call.text());
+        }
+    }
+    return drawn;
+}
+
+int frames_ended() { return state.frame; }
+bool hit_frame_limit() { return state.hit_frame_limit; }
+
+std::string format_float(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+} // namespace window_double
+
+// The API itself, answered from the state above.
+using window_double::format;
+using window_double::format_float;
+using window_double::quote;
+using window_double::record;
+using window_double::state;
+
+void require_window_possible() {}
+
+void InitWindow(int width, int height, const char* title) {
+    record("InitWindow", format(width) + " " + format(height) + " " + quote(title));
+    state.open = true;
+    state.fullscreen = false;
+    state.init_width = width;
+    state.init_height = height;
+}
+
+void CloseWindow(void) {
+    record("CloseWindow");
+    state.open = false;
+    state.fullscreen = false;
+}
+
+bool WindowShouldClose(void) {
+    bool close = !state.open || (state.close_frame >= 0 && state.frame >= state.close_frame);
+    if (!close && state.frame >= state.script_end + state.frames_after_script) {
+        close = true;
+        state.hit_frame_limit = true;
+    }
+    record("WindowShouldClose", {}, format(close));
+    return close;
+}
+
+bool IsWindowFullscreen(void) {
+    record("IsWindowFullscreen", {}, format(state.fullscreen));
+    return state.fullscreen;
+}
+
+void ToggleFullscreen(void) {
+    record("ToggleFullscreen");
+    if (state.open && state.fullscreen_works) {
+        state.fullscreen = !state.fullscreen;
+    }
+}
+
+int GetScreenWidth(void) {
+    const int width = !state.open ? 0 : state.screen_set ? state.screen_width : state.init_width;
+    record("GetScreenWidth", {}, format(width));
+    return width;
+}
+
+int GetScreenHeight(void) {
+    const int height = !state.open ? 0 : state.screen_set ? state.screen_height : state.init_height;
+    record("GetScreenHeight", {}, format(height));
+    return height;
+}
+
+int GetCurrentMonitor(void) {
+    const int monitor = state.open ? state.current_monitor : 0;
+    record("GetCurrentMonitor", {}, format(monitor));
+    return monitor;
+}
+
+int GetMonitorWidth(int monitor) {
+    const window_double::MonitorSize* size = window_double::monitor_at(monitor);
+    const int width = size != nullptr ? size->width : 0;
+    record("GetMonitorWidth", format(monitor), format(width));
+    return width;
+}
+
+int GetMonitorHeight(int monitor) {
+    const window_double::MonitorSize* size = window_double::monitor_at(monitor);
+    const int height = size != nullptr ? size->height : 0;
+    record("GetMonitorHeight", format(monitor), format(height));
+    return height;
+}
+
+void SetTargetFPS(int fps) { record("SetTargetFPS", format(fps)); }
+
+void BeginDrawing(void) { record("BeginDrawing"); }
+
+void EndDrawing(void) {
+    record("EndDrawing");
+    ++state.frame;
+}
+
+void ClearBackground(Color color) { record("ClearBackground", format(color)); }
+
+bool IsMouseButtonPressed(int button) {
+    const bool pressed = state.open && state.presses.count({state.frame, button}) > 0;
+    record("IsMouseButtonPressed", format(button), format(pressed));
+    return pressed;
+}
+
+Vector2 GetMousePosition(void) {
+    Vector2 position{0.0f, 0.0f};
+    const auto latest = state.mouse.upper_bound(state.frame);
+    if (latest != state.mouse.begin()) {
+        position = std::prev(latest)->second;
+    }
+    record("GetMousePosition", {}, format(position));
+    return position;
+}
+
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
+    const bool inside = window_logic::point_in_rect(point, rec);
+    record("CheckCollisionPointRec", format(point) + " | " + format(rec), format(inside));
+    return inside;
+}
+
+void DrawRectangleRec(Rectangle rec, Color color) {
+    record("DrawRectangleRec", format(rec) + " | " + format(color));
+}
+
+Font GetFontDefault(void) {
+    const Font font = state.open ? window_double::DEFAULT_FONT : Font{0, 0};
+    record("GetFontDefault", {}, format(font));
+    return font;
+}
+
+// Like raylib, which has no font to measure with before InitWindow.
+int MeasureText(const char* text, int fontSize) {
+    const int width = state.open && text != nullptr ? state.measure(text, fontSize) : 0;
+    record("MeasureText", quote(text) + " " + format(fontSize), format(width));
+    return width;
+}
+
+void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint) {
+    record("DrawTextEx", format(font) + " | " + quote(text) + " | " + format(position) + " | " +
+                             format_float(fontSize) + " " + format_float(spacing) + " | " +
+                             format(tint));
+}

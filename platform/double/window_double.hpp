@@ -1,0 +1,70 @@
+// Control of the recording double of the window API: a test sets the screen, the monitors and
+// the input of each frame, runs the code under test, then reads back every call it made.
+#ifndef ARENA_WINDOW_DOUBLE_HPP
+#define ARENA_WINDOW_DOUBLE_HPP
+
+#include "raylib.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window_double {
+
+// One call to the window API. Numbers are written in their shortest exact form ("472.5",
+// "840"), groups are separated by " | ", texts are quoted, fonts are "default" (the one
+// GetFontDefault returns after InitWindow), "empty" ({0, 0}) or "font <baseSize> <handle>".
+struct Call {
+    std::string name;         // "DrawRectangleRec"
+    int frame;                // EndDrawing calls made before this call
+    std::string args;         // "840 472.5 240 135 | 0 121 241 255"
+    std::string result;       // what it returned ("true", "300", "10 20"); "" for a void call
+    std::string text() const; // "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)"
+};
+
+struct MonitorSize {
+    int width;
+    int height;
+};
+
+// Forgets the calls, the script and every setting below, and closes the window.
+void reset();
+
+// Settings; the defaults are in brackets.
+void set_screen_size(int width, int height); // GetScreenWidth/Height [the InitWindow size]
+// GetMonitorWidth/Height(i) once the window is open; 0 for a bad index or before InitWindow.
+void set_monitors(std::vector<MonitorSize> monitors); // [one monitor of 1920 by 1080]
+void set_current_monitor(int monitor);                // GetCurrentMonitor [0]
+void set_fullscreen_works(bool works); // whether ToggleFullscreen flips IsWindowFullscreen [yes]
+// MeasureText's answer once the window is open (0 before, as in raylib) [default_measure_text].
+void set_measure_text(std::function<int(std::string_view text, int font_size)> measure);
+// MeasureText's rules with every code point advancing half the size: sizes below 10 count as
+// 10, plus size / 10 between code points. "Play" at 20 measures 4 * 10 + 3 * 2 = 46.
+int default_measure_text(std::string_view text, int font_size);
+
+// The input script. A frame is the number of EndDrawing calls made so far: what is scripted for
+// frame N is what the code sees between the Nth and the next EndDrawing.
+void script_mouse(int frame, Vector2 position); // the pointer from that frame on [0, 0]
+void script_press(int frame, int button);       // IsMouseButtonPressed(button) in that frame
+void script_click(int frame, Vector2 position); // script_mouse and a left press
+void script_close(int frame); // Escape or the close button: WindowShouldClose from then on
+// Safety for loops that never stop: WindowShouldClose also turns true this many frames after
+// the last scripted frame [1].
+void set_frames_after_script(int frames);
+
+// What happened.
+const std::vector<Call>& calls();
+std::vector<Call> calls_named(std::string_view name);
+std::vector<Call> calls_in_frame(int frame);
+// text() of the drawing calls (ClearBackground, DrawRectangleRec, DrawTextEx) of one frame.
+std::vector<std::string> drawn_in_frame(int frame);
+int frames_ended();     // EndDrawing calls so far
+bool hit_frame_limit(); // WindowShouldClose returned true only because of the safety
+
+// Shortest text that reads back as the same float.
+std::string format_float(float value);
+
+} // namespace window_double
+
+#endif

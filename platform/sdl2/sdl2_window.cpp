@@ -1,0 +1,260 @@
+// The SDL2 layer's window: opening and full screen, frame pacing, input and rectangles. Drawing
+// goes through SDL's software renderer straight to the window's framebuffer.
+#include "raylib.h"
+#include "sdl2_layer.hpp"
+#include "window_check.hpp"
+#include "window_error.hpp"
+#include "window_logic.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int screen_width = 0; // as given to InitWindow; full screen does not change it
+    int screen_height = 0;
+    bool fullscreen = false;
+    bool close_requested = false;
+    Vector2 mouse{0.0f, 0.0f};
+    window_logic::MouseButtons buttons;
+    std::int64_t period_ns = 0;
+    std::int64_t deadline_ns = 0;
+};
+
+Window state;
+
+std::int64_t now_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void sleep_until(std::int64_t deadline_ns) {
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(deadline_ns / 1'000'000'000);
+    deadline.tv_nsec = static_cast<long>(deadline_ns % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+void tear_down() {
+    sdl2_layer::close_font();
+    if (state.renderer != nullptr) {
+        SDL_DestroyRenderer(state.renderer);
+    }
+    if (state.window != nullptr) {
+        SDL_DestroyWindow(state.window);
+    }
+    SDL_Quit();
+    const std::int64_t period = state.period_ns;
+    state = Window{};
+    state.period_ns = period;
+}
+
+[[noreturn]] void fail(const std::string& cause) {
+    tear_down();
+    window_error::fail(cause);
+}
+
+void poll_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            state.close_requested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                state.close_requested = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                state.close_requested = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            state.mouse = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            state.mouse = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            window_logic::mouse_down(state.buttons, event.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            state.mouse = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            window_logic::mouse_up(state.buttons, event.button.button);
+            break;
+        default:
+            break;
+        }
+    }
+    window_logic::mouse_end_poll(state.buttons);
+}
+
+int window_display() {
+    if (state.window == nullptr) {
+        return 0;
+    }
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    return display < 0 ? 0 : display;
+}
+
+} // namespace
+
+namespace sdl2_layer {
+
+SDL_Renderer* current_renderer() { return state.renderer; }
+
+} // namespace sdl2_layer
+
+// InitWindow reports its own failures, so there is nothing to check beforehand.
+void require_window_possible() {}
+
+void InitWindow(int width, int height, const char* title) {
+    if (state.window != nullptr) {
+        return;
+    }
+    // Without this SDL presents the software frame through OpenGL, at many times the cost.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
+             ")");
+    }
+    const std::string font_problem = sdl2_layer::open_font();
+    if (!font_problem.empty()) {
+        fail(font_problem);
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (width <= 0 || height <= 0) {
+        SDL_GetDisplayBounds(0, &bounds); // like raylib: a zero size means the monitor's
+    }
+    const int w = width > 0 ? width : bounds.w;
+    const int h = height > 0 ? height : bounds.h;
+    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    if (state.window == nullptr) {
+        fail(std::string("window creation failed: ") + SDL_GetError());
+    }
+    state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
+    if (state.renderer == nullptr) {
+        fail(std::string("renderer creation failed: ") + SDL_GetError());
+    }
+    SDL_StopTextInput();
+    state.screen_width = w;
+    state.screen_height = h;
+}
+
+void CloseWindow(void) {
+    if (state.window != nullptr) {
+        tear_down();
+    }
+}
+
+bool WindowShouldClose(void) { return state.window == nullptr || state.close_requested; }
+
+bool IsWindowFullscreen(void) { return state.fullscreen; }
+
+// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
+// under Xvfb) the window would keep its size. Placing a borderless window over the display's
+// bounds covers it in both cases, and the flag then lets a window manager keep it on top.
+void ToggleFullscreen(void) {
+    if (state.window == nullptr) {
+        return;
+    }
+    const int display = window_display();
+    if (!state.fullscreen) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            return;
+        }
+        SDL_SetWindowBordered(state.window, SDL_FALSE);
+        SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(state.window, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        state.fullscreen = true;
+    } else {
+        SDL_SetWindowFullscreen(state.window, 0);
+        SDL_SetWindowBordered(state.window, SDL_TRUE);
+        SDL_SetWindowSize(state.window, state.screen_width, state.screen_height);
+        SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        state.fullscreen = false;
+    }
+}
+
+int GetScreenWidth(void) { return state.screen_width; }
+
+int GetScreenHeight(void) { return state.screen_height; }
+
+int GetCurrentMonitor(void) { return window_display(); }
+
+int GetMonitorWidth(int monitor) {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
+        return 0;
+    }
+    return mode.w;
+}
+
+int GetMonitorHeight(int monitor) {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
+        return 0;
+    }
+    return mode.h;
+}
+
+void SetTargetFPS(int fps) {
+    state.period_ns = window_logic::frame_period_ns(fps);
+    state.deadline_ns = now_ns();
+}
+
+void BeginDrawing(void) {}
+
+void EndDrawing(void) {
+    if (state.renderer == nullptr) {
+        return;
+    }
+    SDL_RenderPresent(state.renderer);
+    if (state.period_ns > 0) {
+        state.deadline_ns =
+            window_logic::next_frame_deadline(state.deadline_ns, now_ns(), state.period_ns);
+        sleep_until(state.deadline_ns);
+    }
+    poll_events();
+}
+
+void ClearBackground(Color color) {
+    if (state.renderer == nullptr) {
+        return;
+    }
+    SDL_SetRenderDrawColor(state.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(state.renderer);
+}
+
+bool IsMouseButtonPressed(int button) { return window_logic::mouse_pressed(state.buttons, button); }
+
+Vector2 GetMousePosition(void) { return state.mouse; }
+
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
+    return window_logic::point_in_rect(point, rec);
+}
+
+void DrawRectangleRec(Rectangle rec, Color color) {
+    const window_logic::PixelBox box = window_logic::rect_pixels(rec);
+    if (state.renderer == nullptr || box.x1 <= box.x0 || box.y1 <= box.y0) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(state.renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(state.renderer, color.r, color.g, color.b, color.a);
+    const SDL_Rect pixels{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderFillRect(state.renderer, &pixels);
+}

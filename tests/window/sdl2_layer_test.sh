@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
+# Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST]
+#   CASE: screen | windowed | input | close | no-display | no-font
+# Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x11_helpers.sh
+source "$here/x11_helpers.sh"
+
+case_name=${1:?case} probe=${2:?probe} close_request=${3:-}
+x11_require Xvfb xdotool xwd xwininfo convert od timeout || exit 77
+
+work=$(mktemp -d)
+trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
+failures=0
+display=""
+probe_pid=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+expect_eq() { # WHAT ACTUAL EXPECTED
+    [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
+}
+
+# The probe's colours; layer_probe.cpp draws them.
+CLEAR="16 32 48"
+BLUE="0 121 241"
+RED="230 41 55"
+GRAY="130 130 130"
+
+start_server() {
+    display=$(x11_start_xvfb "$work") || {
+        echo "cannot start Xvfb" >&2
+        exit 1
+    }
+}
+
+start_probe() { # [ARGS...]; the probe's output goes to $work/out and $work/err
+    DISPLAY=$display "$probe" "$@" >"$work/out" 2>"$work/err" &
+    probe_pid=$!
+}
+
+# Waits for the probe's first frame in full screen and leaves a screenshot in $work/shot.ppm.
+wait_full_screen() {
+    x11_wait_line "$work/out" '^ready' 10 || {
+        fail "the probe never reported its first frame; stderr: $(cat "$work/err")"
+        return 1
+    }
+    x11_wait_pixels "$display" "$work/shot.ppm" 5 "0 0 $CLEAR" "1919 0 $CLEAR" \
+        "0 1079 $CLEAR" "1919 1079 $CLEAR" || {
+        fail "the window does not cover the screen: corners are $(x11_pixel "$work/shot.ppm" 0 0)," \
+            "$(x11_pixel "$work/shot.ppm" 1919 0), $(x11_pixel "$work/shot.ppm" 0 1079)," \
+            "$(x11_pixel "$work/shot.ppm" 1919 1079)"
+        return 1
+    }
+}
+
+# Escape must end the probe's loop, and the probe then exits 0 having said nothing on stderr.
+expect_escape_ends_probe() {
+    x11_key "$display" Escape
+    local status
+    status=$(x11_wait_exit "$probe_pid" 5) || {
+        fail "the probe still runs 5 s after Escape"
+        return
+    }
+    expect_eq "exit status after Escape" "$status" 0
+    expect_eq "the probe's stderr" "$(cat "$work/err")" ""
+}
+
+# A rectangle covers exactly X0..X1-1 by Y0..Y1-1: its corner pixels have its colour, the pixels
+# one step outside the middle of each edge have the clear colour.
+expect_rect() { # NAME X0 Y0 X1 Y1 COLOUR
+    local name=$1 x0=$2 y0=$3 x1=$4 y1=$5 colour=$6 shot=$work/shot.ppm
+    local mx=$(((x0 + x1) / 2)) my=$(((y0 + y1) / 2))
+    expect_eq "$name top-left pixel ($x0,$y0)" "$(x11_pixel "$shot" "$x0" "$y0")" "$colour"
+    expect_eq "$name top-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) "$y0")" "$colour"
+    expect_eq "$name bottom-left pixel" "$(x11_pixel "$shot" "$x0" $((y1 - 1)))" "$colour"
+    expect_eq "$name bottom-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) $((y1 - 1)))" "$colour"
+    expect_eq "$name left of it" "$(x11_pixel "$shot" $((x0 - 1)) "$my")" "$CLEAR"
+    expect_eq "$name right of it" "$(x11_pixel "$shot" "$x1" "$my")" "$CLEAR"
+    expect_eq "$name above it" "$(x11_pixel "$shot" "$mx" $((y0 - 1)))" "$CLEAR"
+    expect_eq "$name below it" "$(x11_pixel "$shot" "$mx" "$y1")" "$CLEAR"
+}
+
+case_screen() {
+    start_server
+    start_probe
+    wait_full_screen || return
+    expect_eq "the probe's report" "$(sed -n 's/ measure.*//p' "$work/out")" \
+        "ready monitor 0 1920 1080 screen 300 233 fullscreen 1"
+    expect_rect "whole-pixel rectangle" 810 400 1110 500 "$BLUE"
+    # Half-pixel edges: 472.5 + 135 covers pixel centres 473.0 ... 607.0, i.e. pixels 472..606.
+    expect_rect "half-pixel rectangle" 472 700 607 760 "$RED"
+    expect_rect "quarter-pixel rectangle" 100 101 151 121 "$GRAY"
+
+    # The text "Combat Vorrhal", size 40 with spacing 4, drawn from (200, 900): its ink starts
+    # at the left edge, stays within its 40-pixel line and ends where MeasureText said.
+    local measure box left top right bottom
+    measure=$(sed -n 's/.* measure \([0-9]*\)$/\1/p' "$work/out")
+    box=$(x11_ink_box "$work/shot.ppm" 150 880 1000 80)
+    read -r left top right bottom <<<"$box"
+    if [[ $box == none ]]; then
+        fail "no text pixels around (200, 900)"
+    else
+        ((left >= 200 && left <= 204)) || fail "text starts at x=$left, expected 200..204"
+        ((top >= 900 && bottom < 940)) || fail "text spans rows $top..$bottom, expected 900..939"
+        ((right >= 200 + measure - 8 && right <= 200 + measure + 2)) ||
+            fail "text ends at x=$right, MeasureText gave $measure (so about $((200 + measure)))"
+    fi
+    expect_eq "no ink right of the text" "$(x11_ink_box "$work/shot.ppm" $((200 + measure + 4)) 880 300 80)" none
+    expect_escape_ends_probe
+}
+
+case_windowed() {
+    start_server
+    start_probe --windowed
+    local id geometry
+    id=$(x11_wait_window "$display" "Layer probe" 10) || {
+        fail "no visible window named 'Layer probe'; stderr: $(cat "$work/err")"
+        return
+    }
+    x11_wait_line "$work/out" '^ready' 10 || fail "the probe never reported its first frame"
+    geometry=$(DISPLAY=$display xwininfo -id "$id" |
+        sed -n 's/^ *Absolute upper-left \([XY]\): *\(-*[0-9]*\)/\2/p; s/^ *\(Width\|Height\): *\([0-9]*\)/\2/p' | xargs)
+    expect_eq "window x y width height" "$geometry" "810 423 300 233"
+    expect_eq "the probe's report" "$(sed -n 's/ measure.*//p' "$work/out")" \
+        "ready monitor 0 1920 1080 screen 300 233 fullscreen 0"
+    DISPLAY=$display timeout 5 xdotool mousemove 960 540
+    expect_escape_ends_probe
+}
+
+case_input() {
+    start_server
+    start_probe
+    wait_full_screen || return
+    # A press held for 100 ms, as raylib needs it, counts once.
+    x11_held_click "$display" 400 300
+    x11_wait_line "$work/out" '^click 400 300$' 3 || fail "the held click was not reported"
+    # A press and release in one poll counts too (raylib 5.5 loses it).
+    x11_quick_click "$display" 900 500
+    x11_wait_line "$work/out" '^click 900 500$' 3 || fail "the quick click was not reported"
+    # Holding the button for half a second is still one press; right and middle are not left.
+    x11_held_click "$display" 1000 600 1 0.5
+    x11_held_click "$display" 1100 650 3
+    x11_held_click "$display" 1200 700 2
+    x11_wait_line "$work/out" '^click 1000 600$' 3 || fail "the long press was not reported"
+    sleep 0.3
+    expect_eq "left presses reported" "$(grep '^click' "$work/out" | xargs)" \
+        "click 400 300 click 900 500 click 1000 600"
+    expect_escape_ends_probe
+}
+
+case_close() {
+    [[ -x $close_request ]] || {
+        fail "no close_request program given"
+        return
+    }
+    start_server
+    start_probe
+    local id status
+    id=$(x11_wait_window "$display" "Layer probe" 10) || {
+        fail "no visible window named 'Layer probe'; stderr: $(cat "$work/err")"
+        return
+    }
+    x11_wait_line "$work/out" '^ready' 10 || fail "the probe never reported its first frame"
+    DISPLAY=$display "$close_request" "$id" || fail "could not send the close request"
+    status=$(x11_wait_exit "$probe_pid" 5) || {
+        fail "the probe still runs 5 s after the close request"
+        return
+    }
+    expect_eq "exit status after the close request" "$status" 0
+}
+
+# The probe cannot open a window: status 1, nothing on stdout, one line on stderr matching REGEX.
+expect_one_line_failure() { # WHAT REGEX COMMAND...
+    local what=$1 regex=$2 status
+    shift 2
+    timeout 20 "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    expect_eq "$what: exit status" "$status" 1
+    expect_eq "$what: stdout" "$(cat "$work/out")" ""
+    expect_eq "$what: lines on stderr" "$(wc -l <"$work/err")" 1
+    grep -Eq -- "$regex" "$work/err" || fail "$what: stderr '$(cat "$work/err")' does not match '$regex'"
+}
+
+case_no_display() {
+    local prefix='^Combat Vorrhal: cannot open a window: ' absent
+    expect_one_line_failure "DISPLAY unset" "$prefix.*\(DISPLAY is not set\)$" \
+        env -u DISPLAY -u WAYLAND_DISPLAY "$probe"
+    absent=$(x11_unused_display) || {
+        fail "no unused display number"
+        return
+    }
+    expect_one_line_failure "DISPLAY=$absent" "$prefix.*cannot connect to DISPLAY=$absent" \
+        env -u WAYLAND_DISPLAY DISPLAY="$absent" "$probe"
+}
+
+case_no_font() {
+    start_server
+    printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+    expect_one_line_failure "no font" '^Combat Vorrhal: cannot open a window: no font' \
+        env DISPLAY="$display" FONTCONFIG_FILE="$work/fonts.conf" \
+        XDG_CACHE_HOME="$work/cache" "$probe"
+}
+
+case $case_name in
+screen) case_screen ;;
+windowed) case_windowed ;;
+input) case_input ;;
+close) case_close ;;
+no-display) case_no_display ;;
+no-font) case_no_font ;;
+*)
+    echo "unknown case: $case_name" >&2
+    exit 2
+    ;;
+esac
+
+if [[ -n $probe_pid ]] && kill -0 "$probe_pid" 2>/dev/null; then
+    kill -9 "$probe_pid" 2>/dev/null
+fi
+if ((failures > 0)); then
+    if [[ -s $work/shot.ppm ]] && cp "$work/shot.ppm" "sdl2_layer_$case_name.ppm" 2>/dev/null; then
+        echo "last screenshot: $PWD/sdl2_layer_$case_name.ppm" >&2
+    fi
+    echo "$case_name: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "$case_name: all checks passed"

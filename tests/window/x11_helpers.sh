@@ -1,0 +1,171 @@
+# Helpers for tests that run a program in a private X server and look at its pixels. Source
+# this file. Every wait has a bound, so a broken program fails a test instead of hanging it.
+# The functions talk to the display given as their first argument, not to $DISPLAY.
+
+# x11_require TOOL...: fails, naming the first missing tool, unless all are on PATH.
+x11_require() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "missing tool: $tool" >&2
+            return 1
+        fi
+    done
+}
+
+# x11_start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (SCREEN defaults to
+# 1920x1080x24) and prints its name, e.g. ":3". Safe in $(...): Xvfb's own output goes to
+# WORKDIR/xvfb.log and its pid to WORKDIR/xvfb.pid, for x11_stop_xvfb.
+x11_start_xvfb() {
+    local dir=$1 screen=${2:-1920x1080x24} i
+    : >"$dir/xvfb.display"
+    # -displayfd picks a free display and writes its number once the server accepts clients.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+        3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 </dev/null &
+    echo $! >"$dir/xvfb.pid"
+    for ((i = 0; i < 100; i++)); do
+        if grep -qx '[0-9][0-9]*' "$dir/xvfb.display"; then
+            echo ":$(cat "$dir/xvfb.display")"
+            return 0
+        fi
+        if ! kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "Xvfb did not start; its log:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+}
+
+# x11_stop_xvfb WORKDIR: stops the Xvfb that x11_start_xvfb started there (for a trap).
+x11_stop_xvfb() {
+    local pid_file=$1/xvfb.pid pid i
+    [[ -s $pid_file ]] || return 0
+    pid=$(cat "$pid_file")
+    kill "$pid" 2>/dev/null
+    for ((i = 0; i < 20; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    rm -f "$pid_file"
+    return 0
+}
+
+# x11_unused_display: prints the name of a display that no X server serves, e.g. ":87".
+x11_unused_display() {
+    local n
+    for ((n = 87; n < 200; n++)); do
+        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+            echo ":$n"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# x11_wait_window DISPLAY NAME [SECONDS]: waits for a visible window whose whole name is NAME
+# (a regular expression) and prints its id.
+x11_wait_window() {
+    local found
+    found=$(DISPLAY=$1 timeout "${3:-10}" xdotool search --sync --onlyvisible --name "^$2\$" \
+        2>/dev/null | head -n 1)
+    [[ -n $found ]] || return 1
+    echo "$found"
+}
+
+# x11_wait_line FILE REGEX [SECONDS]: waits until a line of FILE matches the extended REGEX.
+x11_wait_line() {
+    local i limit
+    limit=$(((${3:-5}) * 20))
+    for ((i = 0; i < limit; i++)); do
+        grep -Eq -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# x11_wait_exit PID [SECONDS]: waits for the shell's child PID to end and prints its status;
+# kills it and returns 1 if it is still running after SECONDS.
+x11_wait_exit() {
+    local pid=$1 i limit status
+    limit=$(((${2:-5}) * 20))
+    for ((i = 0; i < limit; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            echo "$status"
+            return 0
+        fi
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 1
+}
+
+# x11_screenshot DISPLAY OUT.ppm: the whole screen as a binary PPM (P6, 8 bits a channel).
+x11_screenshot() {
+    DISPLAY=$1 timeout 10 xwd -root -silent | convert xwd:- -depth 8 "ppm:$2"
+}
+
+# x11_pixel FILE.ppm X Y: prints the colour of one pixel as "R G B".
+x11_pixel() {
+    local file=$1 x=$2 y=$3 magic width height maxval header
+    { read -r magic && read -r width height && read -r maxval; } <"$file" || return 1
+    header=$((${#magic} + ${#width} + ${#height} + ${#maxval} + 4))
+    od -An -tu1 -j $((header + (y * width + x) * 3)) -N 3 "$file" | xargs
+}
+
+# x11_wait_pixels DISPLAY OUT.ppm SECONDS "X Y R G B"...: takes screenshots until every listed
+# pixel has its colour; the last screenshot stays in OUT.ppm either way.
+x11_wait_pixels() {
+    local display=$1 out=$2 limit=$((${3} * 5)) i spec ok
+    shift 3
+    for ((i = 0; i < limit; i++)); do
+        if x11_screenshot "$display" "$out"; then
+            ok=1
+            for spec in "$@"; do
+                read -r x y r g b <<<"$spec"
+                [[ $(x11_pixel "$out" "$x" "$y") == "$r $g $b" ]] || { ok=0 && break; }
+            done
+            ((ok)) && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# x11_ink_box FILE.ppm X Y W H: within that region, the bounding box of the pixels whose colour
+# differs from the region's top-left pixel, as "LEFT TOP RIGHT BOTTOM" (inclusive, in screen
+# pixels), or "none".
+x11_ink_box() {
+    local file=$1 x=$2 y=$3 w=$4 h=$5 box
+    box=$(convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -format '%@' info: 2>/dev/null)
+    # A region of one colour trims to a box of no size.
+    if [[ ! $box =~ ^([1-9][0-9]*)x([1-9][0-9]*)\+([0-9]+)\+([0-9]+)$ ]]; then
+        echo none
+        return 0
+    fi
+    local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
+    echo "$((x + bx)) $((y + by)) $((x + bx + bw - 1)) $((y + by + bh - 1))"
+}
+
+# x11_held_click DISPLAY X Y [BUTTON] [SECONDS]: moves the pointer there and holds the button
+# (1 left, 2 middle, 3 right; default 1) down for SECONDS (default 0.1), as a person clicks.
+x11_held_click() {
+    DISPLAY=$1 timeout 5 xdotool mousemove "$2" "$3" mousedown "${4:-1}" sleep "${5:-0.1}" \
+        mouseup "${4:-1}"
+}
+
+# x11_quick_click DISPLAY X Y [BUTTON]: a synthetic click, press and release at once.
+x11_quick_click() {
+    DISPLAY=$1 timeout 5 xdotool mousemove "$2" "$3" click "${4:-1}"
+}
+
+# x11_key DISPLAY KEY: presses and releases KEY (an X key name such as Escape or Return) in the
+# window under the pointer (Xvfb has no window manager to give a window the focus).
+x11_key() {
+    DISPLAY=$1 timeout 5 xdotool key "$2"
+}
