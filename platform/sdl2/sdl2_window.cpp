@@ -97,6 +97,26 @@ void poll_events() {
     window_logic::mouse_end_poll(state.buttons);
 }
 
+// The video drivers to try: those of the displays the environment names, unless the user chose
+// with SDL_VIDEODRIVER. Left to itself SDL would fall back to drivers that open no window on
+// screen (offscreen), or that print their own complaints first (Wayland without a compositor).
+std::string video_drivers() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    std::string drivers;
+    const char* x_display = getenv("DISPLAY");
+    if (x_display != nullptr && *x_display != '\0') {
+        drivers = "x11";
+    }
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
 int window_display() {
     if (state.window == nullptr) {
         return 0;
@@ -122,6 +142,11 @@ void InitWindow(int width, int height, const char* title) {
     }
     // Without this SDL presents the software frame through OpenGL, at many times the cost.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string drivers = video_drivers();
+    if (drivers.empty()) {
+        fail("no display (" + window_error::display_cause(nullptr) + ")");
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +

@@ -62,12 +62,11 @@ wait_full_screen() {
 # Escape must end the probe's loop, and the probe then exits 0 having said nothing on stderr.
 expect_escape_ends_probe() {
     x11_key "$display" Escape
-    local status
-    status=$(x11_wait_exit "$probe_pid" 5) || {
+    x11_wait_exit "$probe_pid" 5 || {
         fail "the probe still runs 5 s after Escape"
         return
     }
-    expect_eq "exit status after Escape" "$status" 0
+    expect_eq "exit status after Escape" "$X11_EXIT_STATUS" 0
     expect_eq "the probe's stderr" "$(cat "$work/err")" ""
 }
 
@@ -161,18 +160,18 @@ case_close() {
     }
     start_server
     start_probe
-    local id status
+    local id
     id=$(x11_wait_window "$display" "Layer probe" 10) || {
         fail "no visible window named 'Layer probe'; stderr: $(cat "$work/err")"
         return
     }
     x11_wait_line "$work/out" '^ready' 10 || fail "the probe never reported its first frame"
     DISPLAY=$display "$close_request" "$id" || fail "could not send the close request"
-    status=$(x11_wait_exit "$probe_pid" 5) || {
+    x11_wait_exit "$probe_pid" 5 || {
         fail "the probe still runs 5 s after the close request"
         return
     }
-    expect_eq "exit status after the close request" "$status" 0
+    expect_eq "exit status after the close request" "$X11_EXIT_STATUS" 0
 }
 
 # The probe cannot open a window: status 1, nothing on stdout, one line on stderr matching REGEX.

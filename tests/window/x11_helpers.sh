@@ -13,6 +13,15 @@ x11_require() {
     done
 }
 
+# x11_alive PID: true while the process runs. A server started in $(...) is no child of this
+# shell; once it ends it may stay a zombie until some other process reaps it.
+x11_alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
+}
+
 # x11_start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (SCREEN defaults to
 # 1920x1080x24) and prints its name, e.g. ":3". Safe in $(...): Xvfb's own output goes to
 # WORKDIR/xvfb.log and its pid to WORKDIR/xvfb.pid, for x11_stop_xvfb.
@@ -28,7 +37,7 @@ x11_start_xvfb() {
             echo ":$(cat "$dir/xvfb.display")"
             return 0
         fi
-        if ! kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then
+        if ! x11_alive "$(cat "$dir/xvfb.pid")"; then
             break
         fi
         sleep 0.1
@@ -45,7 +54,7 @@ x11_stop_xvfb() {
     pid=$(cat "$pid_file")
     kill "$pid" 2>/dev/null
     for ((i = 0; i < 20; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
+        x11_alive "$pid" || break
         sleep 0.1
     done
     kill -9 "$pid" 2>/dev/null
@@ -86,16 +95,21 @@ x11_wait_line() {
     return 1
 }
 
-# x11_wait_exit PID [SECONDS]: waits for the shell's child PID to end and prints its status;
-# kills it and returns 1 if it is still running after SECONDS.
+# x11_wait_exit PID [SECONDS]: waits for PID, a background job of this shell, to end and puts
+# its exit status in X11_EXIT_STATUS; kills it and returns 1 if it still runs after SECONDS.
+# Call it directly, not in $(...): a subshell cannot collect its parent's job.
 x11_wait_exit() {
-    local pid=$1 i limit status
+    local pid=$1 i limit
+    X11_EXIT_STATUS=
+    if [[ $BASHPID != "$$" ]]; then
+        echo "x11_wait_exit: called in a subshell, where the job's status is lost" >&2
+        return 2
+    fi
     limit=$(((${2:-5}) * 20))
     for ((i = 0; i < limit; i++)); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
-            status=$?
-            echo "$status"
+            X11_EXIT_STATUS=$?
             return 0
         fi
         sleep 0.05
@@ -107,15 +121,19 @@ x11_wait_exit() {
 
 # x11_screenshot DISPLAY OUT.ppm: the whole screen as a binary PPM (P6, 8 bits a channel).
 x11_screenshot() {
-    DISPLAY=$1 timeout 10 xwd -root -silent | convert xwd:- -depth 8 "ppm:$2"
+    DISPLAY=$1 timeout 10 xwd -root -silent | convert xwd:- -strip -depth 8 "ppm:$2"
 }
 
 # x11_pixel FILE.ppm X Y: prints the colour of one pixel as "R G B".
 x11_pixel() {
-    local file=$1 x=$2 y=$3 magic width height maxval header
-    { read -r magic && read -r width height && read -r maxval; } <"$file" || return 1
-    header=$((${#magic} + ${#width} + ${#height} + ${#maxval} + 4))
-    od -An -tu1 -j $((header + (y * width + x) * 3)) -N 3 "$file" | xargs
+    local file=$1 x=$2 y=$3 line header=0 fields=()
+    # The header: "P6", width, height and 255, one a line here, possibly with comment lines.
+    while ((${#fields[@]} < 4)) && IFS= read -r line; do
+        header=$((header + ${#line} + 1))
+        [[ $line == "#"* ]] || read -ra fields <<<"${fields[*]} $line"
+    done <"$file"
+    [[ ${fields[0]-} == P6 && ${fields[3]-} == 255 ]] || return 1
+    od -An -tu1 -j $((header + (y * fields[1] + x) * 3)) -N 3 "$file" | xargs
 }
 
 # x11_wait_pixels DISPLAY OUT.ppm SECONDS "X Y R G B"...: takes screenshots until every listed

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The display check in front of real raylib (window_check_probe): one clear line and status 1
+# without an X display, silence and status 0 with one.
+# Usage: window_check_test.sh WINDOW_CHECK_PROBE
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x11_helpers.sh
+source "$here/x11_helpers.sh"
+probe=${1:?probe}
+x11_require Xvfb timeout || exit 77
+
+work=$(mktemp -d)
+trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
+failures=0
+
+run_case() { # WHAT STATUS STDOUT STDERR COMMAND...
+    local what=$1 want_status=$2 want_out=$3 want_err=$4 status
+    shift 4
+    timeout 20 "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    if [[ $status != "$want_status" || $(cat "$work/out") != "$want_out" ||
+        $(cat "$work/err") != "$want_err" ]]; then
+        echo "FAIL: $what: status $status, stdout '$(cat "$work/out")', stderr '$(cat "$work/err")'" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+absent=$(x11_unused_display) || exit 1
+run_case "DISPLAY unset" 1 "" \
+    "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)" \
+    env -u DISPLAY "$probe"
+run_case "DISPLAY empty" 1 "" \
+    "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)" \
+    env DISPLAY= "$probe"
+run_case "DISPLAY=$absent" 1 "" \
+    "Combat Vorrhal: cannot open a window: no X display (cannot connect to DISPLAY=$absent)" \
+    env DISPLAY="$absent" "$probe"
+
+display=$(x11_start_xvfb "$work") || exit 1
+run_case "DISPLAY=$display (running)" 0 "display ok" "" env DISPLAY="$display" "$probe"
+
+((failures == 0)) || exit 1
+echo "all checks passed"
