@@ -3,7 +3,9 @@
 
 #include "combat.hpp"
 
-void init_combat(Player& hero, std::vector<Ennemy> roster) {
+// The roster comes by value: the fight is entered with the caller's copy.
+void init_combat(Player& hero,
+                 std::vector<Ennemy> roster) { // NOLINT(performance-unnecessary-value-param)
     std::vector<Ennemy> party = make_party(roster);
     combat(hero, party);
 }

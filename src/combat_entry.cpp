@@ -4,7 +4,10 @@
 #include "combat.hpp"
 #include "combat_interface.hpp"
 
-void init_combat(Player& hero, std::vector<Ennemy> roster, const std::vector<int>& screen) {
+// The roster comes by value: the fight is entered with the caller's copy.
+void init_combat(Player& hero,
+                 std::vector<Ennemy> roster, // NOLINT(performance-unnecessary-value-param)
+                 const std::vector<int>& screen) {
     std::vector<Ennemy> party = make_party(roster);
     display_combat_interface(hero, party, screen);
     combat(hero, party);

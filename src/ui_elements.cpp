@@ -36,12 +36,10 @@ Bar create_bar(int type, int& max, int& current, const std::vector<float>& ancho
     const std::string text = std::to_string(current) + "/" + std::to_string(max);
     const float font_size = 10.0f;
     const int text_width = MeasureText(text.c_str(), static_cast<int>(font_size));
-    bar.label = Text{GetFontDefault(),
-                     text,
-                     Vector2{cx - static_cast<float>(text_width / 2), cy - font_size / 2},
-                     font_size,
-                     2.0f,
-                     YELLOW};
+    const int half_width = text_width / 2; // truncated as an int, as for button labels
+    bar.label = Text{
+        GetFontDefault(), text, Vector2{cx - static_cast<float>(half_width), cy - font_size / 2},
+        font_size,        2.0f, YELLOW};
     bar.color = type_color(type);
     return bar;
 }

@@ -41,6 +41,7 @@ void type_colors(int type, Color& fill, Color& label) {
 
 std::vector<float> button_size(int size, const std::vector<int>& screen) {
     const int divisor = size_divisor(size);
+    // NOLINTNEXTLINE(bugprone-integer-division): whole pixels, truncated on purpose
     return {static_cast<float>(screen[0] / divisor), static_cast<float>(screen[1] / divisor)};
 }
 
@@ -68,8 +69,8 @@ ButtonLayout layout_button(int type, int size, const std::vector<float>& anchor,
     layout.font_size = text_size(size);
     // The measured width is halved as an int, so a 41-pixel label starts 20 pixels left.
     const int text_width = MeasureText(label, static_cast<int>(layout.font_size));
-    layout.label_position =
-        Vector2{cx - static_cast<float>(text_width / 2), cy - layout.font_size / 2};
+    const int half_width = text_width / 2;
+    layout.label_position = Vector2{cx - static_cast<float>(half_width), cy - layout.font_size / 2};
     type_colors(type, layout.fill, layout.label_color);
     return layout;
 }

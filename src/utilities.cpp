@@ -27,7 +27,8 @@ bool random_success(float probability) {
     return draw(generator);
 }
 
-int random_choice(std::vector<int> values) {
+// Taken by value like the other list parameters of the game; only its length is read.
+int random_choice(std::vector<int> values) { // NOLINT(performance-unnecessary-value-param)
     assert(!values.empty() && "random_choice needs at least one value");
     std::mt19937 generator = fresh_generator();
     std::uniform_int_distribution<int> draw(0, static_cast<int>(values.size()) - 1);
