@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for tests that run a program in a private X server and look at its pixels. Source
 # this file. Every wait has a bound, so a broken program fails a test instead of hanging it.
 # The functions talk to the display given as their first argument, not to $DISPLAY.
@@ -102,13 +103,15 @@ x11_wait_exit() {
     local pid=$1 i limit
     X11_EXIT_STATUS=
     if [[ $BASHPID != "$$" ]]; then
-        echo "x11_wait_exit: called in a subshell, where the job's status is lost" >&2
+        # shellcheck disable=SC2016 # a literal $(...)
+        echo 'x11_wait_exit: call it directly, not in $(...); the status is then in X11_EXIT_STATUS' >&2
         return 2
     fi
     limit=$(((${2:-5}) * 20))
     for ((i = 0; i < limit; i++)); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
+            # shellcheck disable=SC2034 # the caller's result
             X11_EXIT_STATUS=$?
             return 0
         fi
