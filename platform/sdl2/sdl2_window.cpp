@@ -142,6 +142,12 @@ void InitWindow(int width, int height, const char* title) {
     }
     // Without this SDL presents the software frame through OpenGL, at many times the cost.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Behave like raylib where SDL differs: Ctrl+C must still stop the program while it reads
+    // the console (SDL would turn it into a quit event nobody polls), the screensaver may run,
+    // and a desktop keeps compositing while the window is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
         fail("no display (" + window_error::display_cause(nullptr) + ")");

@@ -5,7 +5,7 @@
 # Usage: layer_bench.sh PROBE [SECONDS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x11_helpers.sh
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 probe=${1:?probe} seconds=${2:-10}
 x11_require Xvfb || exit 1

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
 # Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST]
-#   CASE: screen | windowed | input | close | no-display | no-font
+#   CASE: screen | windowed | input | close | signal | no-display | no-font
 # Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x11_helpers.sh
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 
 case_name=${1:?case} probe=${2:?probe} close_request=${3:-}
@@ -174,6 +174,24 @@ case_close() {
     expect_eq "exit status after the close request" "$X11_EXIT_STATUS" 0
 }
 
+# A terminating signal ends the program as it would without a window (SDL's own handlers would
+# turn it into a quit event, lost while the game reads the console). SIGTERM stands in for
+# Ctrl+C's SIGINT, which a shell's background job ignores.
+case_signal() {
+    start_server
+    start_probe
+    x11_wait_line "$work/out" '^ready' 10 || {
+        fail "the probe never reported its first frame; stderr: $(cat "$work/err")"
+        return
+    }
+    kill -TERM "$probe_pid"
+    x11_wait_exit "$probe_pid" 5 || {
+        fail "the probe still runs 5 s after SIGTERM"
+        return
+    }
+    expect_eq "exit status after SIGTERM" "$X11_EXIT_STATUS" 143
+}
+
 # The probe cannot open a window: status 1, nothing on stdout, one line on stderr matching REGEX.
 expect_one_line_failure() { # WHAT REGEX COMMAND...
     local what=$1 regex=$2 status
@@ -211,6 +229,7 @@ screen) case_screen ;;
 windowed) case_windowed ;;
 input) case_input ;;
 close) case_close ;;
+signal) case_signal ;;
 no-display) case_no_display ;;
 no-font) case_no_font ;;
 *)

@@ -4,7 +4,7 @@
 # Usage: window_check_test.sh WINDOW_CHECK_PROBE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x11_helpers.sh
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 probe=${1:?probe}
 x11_require Xvfb timeout || exit 77
