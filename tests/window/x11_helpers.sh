@@ -3,6 +3,10 @@
 # this file. Every wait has a bound, so a broken program fails a test instead of hanging it.
 # The functions talk to the display given as their first argument, not to $DISPLAY.
 
+# In sanitizer builds, leave out what libdbus (loaded by SDL) keeps until exit, and do not print
+# that anything was left out: the programs' standard error is part of what the tests check.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0"
+
 # x11_require TOOL...: fails, naming the first missing tool, unless all are on PATH.
 x11_require() {
     local tool
@@ -142,13 +146,13 @@ x11_pixel() {
 # x11_wait_pixels DISPLAY OUT.ppm SECONDS "X Y R G B"...: takes screenshots until every listed
 # pixel has its colour; the last screenshot stays in OUT.ppm either way.
 x11_wait_pixels() {
-    local display=$1 out=$2 limit=$((${3} * 5)) i spec ok
+    local display=$1 out=$2 limit=$((${3} * 5)) i want ok
     shift 3
     for ((i = 0; i < limit; i++)); do
         if x11_screenshot "$display" "$out"; then
             ok=1
-            for spec in "$@"; do
-                read -r x y r g b <<<"$spec"
+            for want in "$@"; do
+                read -r x y r g b <<<"$want"
                 [[ $(x11_pixel "$out" "$x" "$y") == "$r $g $b" ]] || { ok=0 && break; }
             done
             ((ok)) && return 0
