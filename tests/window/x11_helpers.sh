@@ -5,7 +5,9 @@
 
 # In sanitizer builds, leave out what libdbus (loaded by SDL) keeps until exit, and do not print
 # that anything was left out: the programs' standard error is part of what the tests check.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0"
+X11_HELPERS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$X11_HELPERS_DIR/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS
 
 # x11_require TOOL...: fails, naming the first missing tool, unless all are on PATH.
 x11_require() {
