@@ -106,9 +106,9 @@ fight)
     ;;
 esac
 
-status=$(x11_wait_exit "$pid" 5) || fail "still running 5 s after Escape"
+x11_wait_exit "$pid" 5 || fail "still running 5 s after Escape"
 pid=
-[[ $status == 0 ]] || fail "exit status $status"
+[[ $X11_EXIT_STATUS == 0 ]] || fail "exit status $X11_EXIT_STATUS"
 [[ ! -s $work/stderr ]] || fail "wrote to standard error"
 if [[ $case_name == fight ]]; then
     compare_transcript "$data/${name}_fight.expected" "$work/stdout"
