@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the Debian package of both programs from a Release build: installs what is
+# missing, configures for /usr with the programs in /usr/games, runs CPack and checks that the
+# package's version is the newest one in packaging/changelog, the metainfo and the manual pages.
+#   build-deb.sh [BUILD_DIR]   (default: build-deb); the .deb lands in BUILD_DIR, and its path
+#   is the last line printed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+here=$root/packaging
+build=${1:-$root/build-deb}
+cd "$root"
+
+"$root/scripts/install-deps.sh"
+"$here/install-packages.sh" "$here/packages-deb.txt"
+
+# Debian's hardening flags; the prefix map keeps the build directory out of the binaries.
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF -DARENA_FUZZ=OFF \
+    -DARENA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+cmake --build "$build" -j"$(nproc)"
+
+version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
+deb=$build/combat-vorrhal_${version}_$(dpkg --print-architecture).deb
+rm -f "$build"/combat-vorrhal_*.deb
+(cd "$build" && cpack -G DEB)
+
+if [[ ! -f $deb ]]; then
+    echo "build-deb.sh: CPack made no $(basename "$deb"): does packaging/changelog's newest" \
+        "entry name the project's version?" >&2
+    ls "$build"/*.deb >&2 2>/dev/null || true
+    exit 1
+fi
+upstream=${version%-*}
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p;T;q' \
+    "$here/io.github.combat_vorrhal.Arena.metainfo.xml")
+if [[ $release != "$upstream" ]]; then
+    echo "build-deb.sh: the newest release in the metainfo is $release, the package is" \
+        "$upstream" >&2
+    exit 1
+fi
+for page in "$here"/man/*.6; do
+    if ! grep -q "^\.TH .* \"Combat Vorrhal $upstream\"" "$page"; then
+        echo "build-deb.sh: $page does not name Combat Vorrhal $upstream in its .TH line" >&2
+        exit 1
+    fi
+done
+echo "$deb"
