@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the game needs: the build set, plus the test set when
-# called with "test". Packages already installed are skipped; sudo is used when not root.
+# Installs the Debian/Ubuntu packages the game needs: the build set always, plus the sets named
+# as arguments: "test" (the test suite and its tools) and "package" (building and checking the
+# .deb). Lists are one package a line; "#" starts a comment. Packages already installed are
+# skipped; sudo is used when not root.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
 
-lists=("$here/packages-build.txt")
-if [ "${1:-}" = test ]; then
-    lists+=("$here/packages-test.txt")
-fi
+lists=("$top/scripts/packages-build.txt")
+for set in "$@"; do
+    case $set in
+    test) lists+=("$top/scripts/packages-test.txt") ;;
+    package) lists+=("$top/packaging/packages-deb.txt" "$top/packaging/packages-test.txt") ;;
+    *) echo "install-deps.sh: unknown set '$set' (test, package)" >&2 && exit 2 ;;
+    esac
+done
 
 missing=()
 while read -r package; do
-    [ -z "$package" ] && continue
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
-done < <(cat "${lists[@]}")
+done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${lists[@]}" | grep -v '^$' | sort -u)
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
