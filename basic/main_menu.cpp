@@ -1,17 +1,8 @@
-// arena_basic's start-up and menu loop: initialisation, update and draw each frame,
-// de-initialisation.
+// arena_basic's main menu: its buttons, its input step and the program's loop.
 #include "basic_main_menu.hpp"
 
 #include "basic_combat.hpp"
-#include "raylib.h"
-
-namespace {
-
-bool clicked(const Button& button) {
-    return CheckCollisionPointRec(GetMousePosition(), button.rect);
-}
-
-} // namespace
+#include "menu_loop.hpp"
 
 std::vector<Button> create_menu(const std::vector<int>& screen) {
     std::vector<Button> buttons;
@@ -23,42 +14,13 @@ std::vector<Button> create_menu(const std::vector<int>& screen) {
 
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
                  bool& running) {
-    if (!IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
-        return;
-    }
-    if (buttons.empty()) {
-        return; // the menu went down with the fight: clicks do nothing any more
-    }
-    if (clicked(buttons[PLAY_BUTTON])) {
-        buttons.clear();
-        init_combat(hero, roster); // blocks until the console fight is over
-        return;
-    }
-    // "Options" is never tested: a click on it does nothing.
-    if (clicked(buttons[QUIT_BUTTON])) {
-        running = false;
-    }
+    menu_click(buttons, running, [&] { init_combat(hero, roster); });
 }
 
 int run_arena_basic() {
-    const std::vector<int> screen = open_game_window();
-    Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
-    SetTargetFPS(60);
-    std::vector<Button> buttons = create_menu(screen);
-    bool running = true;
-
-    while (running && !WindowShouldClose()) {
-        handle_menu(buttons, hero, roster, running);
-
-        BeginDrawing();
-        ClearBackground(BLACK);
-        draw_buttons(buttons);
-        EndDrawing();
-    }
-
-    CloseWindow();
-    return 0;
+    return run_menu<Button>(
+        create_menu,
+        [](std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster, bool& running,
+           const std::vector<int>&) { handle_menu(buttons, hero, roster, running); },
+        draw_buttons);
 }
