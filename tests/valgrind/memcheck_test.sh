@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# One program end to end under valgrind's memcheck in a private Xvfb at 1920 by 1080: the menu,
+# a click on "Play", a short fight typed on standard input, Escape. Fails on any memory error
+# and on any leaked block that memcheck.supp (library code only) does not account for.
+#   memcheck_test.sh PROGRAM
+set -u
+program=${1:?usage: memcheck_test.sh PROGRAM}
+name=$(basename "$program")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../window/x11_helpers.sh
+source "$here/../window/x11_helpers.sh"
+x11_require valgrind Xvfb xdotool xwd convert od || exit 1
+[[ -x $program ]] || { echo "FAIL ($name): not an executable: $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+log=$work/valgrind.log
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
+    exec 4>&- 2>/dev/null
+    x11_stop_xvfb "$work"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($name under memcheck): $*" >&2
+    [[ -s $work/stdout ]] && { echo "--- stdout:" >&2; head -c 20000 "$work/stdout" >&2; }
+    [[ -s $work/stderr ]] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
+    [[ -s $log ]] && { echo "--- valgrind log:" >&2; cat "$log" >&2; }
+    exit 1
+}
+
+display=$(x11_start_xvfb "$work") || fail "no X server"
+
+# Standard input is a fifo held open here, so the fight waits for what the test types.
+mkfifo "$work/stdin"
+exec 4<>"$work/stdin"
+DISPLAY=$display valgrind --tool=memcheck --leak-check=full \
+    --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
+    --error-exitcode=99 --suppressions="$here/memcheck.supp" --gen-suppressions=all \
+    --num-callers=40 --show-error-list=yes --log-file="$log" \
+    "$program" <"$work/stdin" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+vg_pid=$pid # valgrind runs the program in its own process
+type_line() { printf '%s\n' "$1" >&4; }
+
+# The bounds below only keep a broken run from hanging; they leave room for memcheck, which
+# runs the program many times slower than it runs on its own.
+x11_wait_window "$display" "Combat Vorrhal" 60 >/dev/null || fail "no window titled Combat Vorrhal"
+
+# The menu: inside each button, between two of them, and a corner.
+x11_wait_pixels "$display" "$work/menu.ppm" 20 "850 480 0 121 241" "905 620 130 130 130" \
+    "905 730 230 41 55" "960 611 0 0 0" "5 5 0 0 0" ||
+    fail "menu not shown (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
+
+# A click can still be lost while the program settles into full screen, so click again until
+# the fight starts. A click that lands after the fight's start does nothing.
+started=0
+for ((attempt = 0; attempt < 5; attempt++)); do
+    x11_held_click "$display" 960 540 1 0.3
+    if x11_wait_line "$work/stdout" '^3\. Escape$' 10; then
+        started=1
+        break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+done
+((started)) || fail "no turn menu after clicking Play"
+
+# Fire Ball at both enemies, then a number the menu does not offer: the fight ends after the
+# enemies' turns that follow, and the menu loop, back, draws a black window where the buttons
+# (arena_basic) or the health bar (arena) were during the fight.
+type_line "2 0 1 0"
+type_line "0"
+x11_wait_pixels "$display" "$work/after.ppm" 30 "850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" ||
+    fail "the window did not turn black after the fight"
+grep -q '^Tovin le dieu casts Fire Ball$' "$work/stdout" || fail "no Fire Ball in the fight"
+
+# Escape is only read at the next frame's poll; sending it again does no harm.
+exited=0
+for ((attempt = 0; attempt < 4; attempt++)); do
+    x11_key "$display" Escape
+    if x11_wait_exit "$pid" 15; then
+        exited=1
+        break
+    fi
+done
+((exited)) || fail "still running 60 s after Escape"
+pid=
+status=$X11_EXIT_STATUS
+
+# The figures, from the program's own process: libdbus forks to look for a session bus, and a
+# child that cannot start dbus-launch ends with a summary of its own in the same log.
+own_lines() { grep -E "^(==|--)$vg_pid(==|--) " "$log" | sed -E "s/^(==|--)$vg_pid(==|--) +//"; }
+figure() {
+    local value
+    value=$(own_lines | grep -E "^$1: " | tail -n 1 | sed -E "s/^$1: //")
+    # With nothing left at exit valgrind prints no leak summary.
+    if [[ -z $value ]] && own_lines | grep -q '^All heap blocks were freed'; then
+        value="0 bytes in 0 blocks"
+    fi
+    echo "${value:-missing}"
+}
+errors=$(figure "ERROR SUMMARY")
+definite=$(figure "definitely lost")
+indirect=$(figure "indirectly lost")
+possible=$(figure "possibly lost")
+reachable=$(figure "still reachable")
+suppressed=$(figure "suppressed")
+
+problems=()
+[[ $status == 0 ]] || problems+=("exit status $status")
+[[ $errors == "0 errors from 0 contexts "* ]] || problems+=("ERROR SUMMARY: ${errors:-missing}")
+[[ $definite == "0 bytes in 0 blocks" ]] || problems+=("definitely lost: $definite")
+[[ $indirect == "0 bytes in 0 blocks" ]] || problems+=("indirectly lost: $indirect")
+[[ $possible == "0 bytes in 0 blocks" ]] || problems+=("possibly lost: $possible")
+# On failure the log shows every error and unsuppressed leak with its stack, each followed by
+# the suppression block that would match it.
+if ((${#problems[@]} > 0)); then
+    fail "$(printf '%s; ' "${problems[@]}")"
+fi
+
+echo "memcheck figures for $name:"
+echo "  ERROR SUMMARY: $errors"
+echo "  definitely lost: $definite"
+echo "  indirectly lost: $indirect"
+echo "  possibly lost: $possible"
+echo "  still reachable: $reachable"
+echo "  suppressed leaks: $suppressed"
+echo "  suppressions used:"
+own_lines | sed -En 's/^used_suppression: +/    /p'
+echo "ok: $name under memcheck"
