@@ -1,8 +1,37 @@
 #!/usr/bin/env bash
-# Sets up, builds with warnings as errors, and runs every test.
+# Sets up and runs every test: the suite (unit, window layer, end to end, hostile input,
+# memcheck) built with warnings as errors; the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer; a one-minute fuzz run of the fight; and the Debian package built,
+# checked, installed, played and removed. Extra arguments go to the first CMake configure.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh test
-cmake -S . -B build -DARENA_WERROR=ON "$@"
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/install-deps.sh test package
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+passed=0
+# step NAME COMMAND...: runs one step, its output also kept to count the tests it ran.
+step() {
+    local name=$1 found
+    shift
+    echo "== $name"
+    : >"$log"
+    "$@" 2>&1 | tee "$log"
+    found=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$log" |
+        awk '{ n += $1 } END { print n + 0 }')
+    # A step that is not a CTest run counts as one test.
+    passed=$((passed + (found > 0 ? found : 1)))
+}
+
+suite() {
+    cmake -S . -B build -DARENA_WERROR=ON "$@"
+    cmake --build build -j"$(nproc)"
+    ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+}
+
+step "test suite" suite "$@"
+step "test suite under sanitizers" scripts/sanitize.sh
+step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
+step "Debian package: build, check, install, play, remove" packaging/test-package.sh
+
+echo "every test: $passed passed, 0 failed"
