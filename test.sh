@@ -34,4 +34,4 @@ step "test suite under sanitizers" scripts/sanitize.sh
 step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
 step "Debian package: build, check, install, play, remove" packaging/test-package.sh
 
-echo "every test: $passed passed, 0 failed"
+echo "total: $passed passed, 0 failed"
