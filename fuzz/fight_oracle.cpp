@@ -53,6 +53,7 @@ bool subsequence(const std::vector<std::string>& a, const std::vector<std::strin
 
 std::vector<std::string> names_of(const std::vector<Ennemy>& party) {
     std::vector<std::string> names;
+    names.reserve(party.size());
     for (const Ennemy& ennemy : party) {
         names.push_back(ennemy.name);
     }

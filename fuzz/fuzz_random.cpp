@@ -50,7 +50,8 @@ bool random_success(float probability) {
     return (byte & 1u) != 0;
 }
 
-int random_choice(std::vector<int> values) {
+// The signature is the game's (utilities.hpp), by value.
+int random_choice(std::vector<int> values) { // NOLINT(performance-unnecessary-value-param)
     // The game never draws from an empty list; if it ever does, that is the finding.
     if (values.empty()) {
         __builtin_trap();
