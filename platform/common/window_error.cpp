@@ -1,4 +1,4 @@
-// The failure line every backend prints when no window can be opened.
+// The failure lines every backend prints: no window can be opened, or the display went away.
 #include "window_error.hpp"
 
 #include <cstdio>
@@ -17,6 +17,14 @@ std::string display_cause(const char* display) {
         return "DISPLAY is not set";
     }
     return std::string("cannot connect to DISPLAY=") + display;
+}
+
+std::string lost_display_line(const char* display) {
+    std::string line = "Combat Vorrhal: lost the connection to the display";
+    if (display != nullptr && *display != '\0') {
+        line += std::string(" (DISPLAY=") + display + ")";
+    }
+    return line;
 }
 
 void fail(std::string_view cause) {

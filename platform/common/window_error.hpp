@@ -1,5 +1,5 @@
-// The one line a backend prints when no window can be opened, shared by every backend so that
-// the game fails the same way on each.
+// The lines a backend prints when no window can be opened or when the display goes away, shared
+// by every backend so that the game fails the same way on each.
 #ifndef ARENA_WINDOW_ERROR_HPP
 #define ARENA_WINDOW_ERROR_HPP
 
@@ -14,6 +14,10 @@ std::string error_line(std::string_view cause);
 // What the DISPLAY variable says about the X display: "DISPLAY is not set" (also when empty)
 // or "cannot connect to DISPLAY=<value>".
 std::string display_cause(const char* display);
+
+// "Combat Vorrhal: lost the connection to the display" and, when DISPLAY names it,
+// " (DISPLAY=<value>)": printed once the display goes away under a running program.
+std::string lost_display_line(const char* display);
 
 // Prints error_line(cause) on standard error and exits with status 1.
 [[noreturn]] void fail(std::string_view cause);

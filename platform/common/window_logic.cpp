@@ -10,6 +10,7 @@ namespace {
 
 constexpr int MIN_MEASURE_SIZE = 10; // the size of raylib's default font
 constexpr int MAX_QUEUED_PRESSES = 8;
+constexpr std::size_t MAX_TRACKED_BOXES = 1024; // a menu draws a few dozen a frame
 
 // Coverage bound for one axis, clamped so that absurd coordinates stay in int range.
 int first_covered(double edge) {
@@ -45,7 +46,8 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     if (lead < 0x80) {
         at += 1;
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         length = 2;
         value = lead & 0x1Fu;
         smallest = 0x80;
@@ -132,6 +134,55 @@ std::int64_t next_frame_deadline(std::int64_t previous, std::int64_t now, std::i
         return now;
     }
     return std::min(next, now + period);
+}
+
+void clear_forget(ClearTracker& tracker) {
+    tracker.known = false;
+    tracker.drawn.clear();
+}
+
+void clear_note_drawn(ClearTracker& tracker, PixelBox box) {
+    if (!tracker.known || tracker.overflow || box.x1 <= box.x0 || box.y1 <= box.y0) {
+        return;
+    }
+    if (tracker.drawn.size() >= MAX_TRACKED_BOXES) {
+        tracker.overflow = true;
+        tracker.drawn.clear();
+        return;
+    }
+    tracker.drawn.push_back(box);
+}
+
+bool clear_boxes(ClearTracker& tracker, Color colour, int width, int height,
+                 std::vector<PixelBox>& boxes) {
+    boxes.clear();
+    const bool same_colour = colour.r == tracker.colour.r && colour.g == tracker.colour.g &&
+                             colour.b == tracker.colour.b && colour.a == tracker.colour.a;
+    const bool partial = tracker.known && !tracker.overflow && same_colour &&
+                         width == tracker.width && height == tracker.height;
+    std::int64_t area = 0;
+    if (partial) {
+        for (const PixelBox& box : tracker.drawn) {
+            const PixelBox inside{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width),
+                                  std::min(box.y1, height)};
+            if (inside.x1 > inside.x0 && inside.y1 > inside.y0) {
+                boxes.push_back(inside);
+                area += static_cast<std::int64_t>(inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+            }
+        }
+    }
+    tracker.known = true;
+    tracker.overflow = false;
+    tracker.colour = colour;
+    tracker.width = width;
+    tracker.height = height;
+    tracker.drawn.clear();
+    // Overlapping boxes that add up to the whole framebuffer cost more than one fill of it.
+    if (!partial || area >= static_cast<std::int64_t>(width) * height) {
+        boxes.clear();
+        return false;
+    }
+    return true;
 }
 
 void latch_down(ButtonLatch& button) {

@@ -1,5 +1,6 @@
 // Pure rules of the window API that need no display: hit tests, pixel coverage, text measuring
-// and layout, frame deadlines and mouse-button latching. Shared by the SDL2 layer and the double.
+// and layout, frame deadlines, what a clear must repaint, and mouse-button latching. Shared by
+// the SDL2 layer and the double.
 #ifndef ARENA_WINDOW_LOGIC_HPP
 #define ARENA_WINDOW_LOGIC_HPP
 
@@ -55,6 +56,26 @@ std::int64_t frame_period_ns(int fps);
 // one period so wake-up latency never accumulates; a frame that overran starts a new schedule
 // from now rather than rushing short frames to catch up.
 std::int64_t next_frame_deadline(std::int64_t previous, std::int64_t now, std::int64_t period);
+
+// What a clear must repaint. A window's framebuffer keeps its pixels from one frame to the next,
+// so after a clear in colour C only the pixels drawn since can differ from C, and clearing in C
+// again needs to fill only those: the result is the same as filling everything, for a fraction
+// of the memory traffic. Unknown content (a new or resized framebuffer), another colour or size,
+// or more drawing than is worth remembering mean filling everything.
+struct ClearTracker {
+    bool known = false; // every pixel outside `drawn` has `colour`
+    bool overflow = false;
+    Color colour{0, 0, 0, 0};
+    int width = 0;
+    int height = 0;
+    std::vector<PixelBox> drawn;
+};
+void clear_forget(ClearTracker& tracker); // the framebuffer's pixels are no longer known
+void clear_note_drawn(ClearTracker& tracker, PixelBox box);
+// A clear of a width by height framebuffer in colour: false when all of it must be filled, or
+// true with the boxes to fill (within the framebuffer, possibly none) in `boxes`.
+bool clear_boxes(ClearTracker& tracker, Color colour, int width, int height,
+                 std::vector<PixelBox>& boxes);
 
 // One mouse button between two frames. Every button-down event counts, even when its release
 // arrived in the same poll; a press is shown for one frame, and presses beyond one per poll wait

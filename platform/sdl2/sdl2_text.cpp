@@ -112,11 +112,9 @@ TTF_Font* render_font(int pixel_size) {
             return size.font;
         }
     }
-    if (fonts.sizes.size() >= MAX_RENDER_SIZES) {
-        drop_render_sizes(); // a program that keeps changing sizes must not grow without bound
-    }
     const double points = pixel_size * METRICS_POINTS / static_cast<double>(fonts.line_height);
-    TTF_Font* font = TTF_OpenFont(fonts.path.c_str(), std::max(1, static_cast<int>(points + 0.5)));
+    TTF_Font* font =
+        TTF_OpenFont(fonts.path.c_str(), std::max(1, static_cast<int>(std::lround(points))));
     if (font != nullptr) {
         fonts.sizes.push_back({pixel_size, font});
     }
@@ -180,6 +178,15 @@ std::string open_font() {
     return {};
 }
 
+// Not while a frame is recorded: its commands name the glyphs' textures.
+bool trim_glyph_cache() {
+    if (fonts.sizes.size() <= MAX_RENDER_SIZES) {
+        return false;
+    }
+    drop_render_sizes();
+    return true;
+}
+
 void close_font() {
     if (fonts.metrics == nullptr) {
         return;
@@ -224,10 +231,8 @@ void DrawTextEx(Font, const char* text, Vector2 position, float fontSize, float 
         if (glyph == nullptr || glyph->texture == nullptr) {
             continue;
         }
-        SDL_SetTextureColorMod(glyph->texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(glyph->texture, tint.a);
         const SDL_Rect target{static_cast<int>(std::lround(placed.x)) + glyph->offset_x, top,
                               glyph->width, glyph->height};
-        SDL_RenderCopy(renderer, glyph->texture, nullptr, &target);
+        sdl2_layer::record_glyph(glyph->texture, target, tint);
     }
 }

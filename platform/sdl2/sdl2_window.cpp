@@ -1,5 +1,5 @@
 // The SDL2 layer's window: opening and full screen, frame pacing, input and rectangles. Drawing
-// goes through SDL's software renderer straight to the window's framebuffer.
+// goes through SDL's software renderer straight to the window's framebuffer (sdl2_draw.cpp).
 #include "raylib.h"
 #include "sdl2_layer.hpp"
 #include "window_check.hpp"
@@ -20,6 +20,7 @@ struct Window {
     int screen_width = 0; // as given to InitWindow; full screen does not change it
     int screen_height = 0;
     bool fullscreen = false;
+    bool wm_fullscreen = false; // full screen was also asked of a window manager
     bool close_requested = false;
     Vector2 mouse{0.0f, 0.0f};
     window_logic::MouseButtons buttons;
@@ -44,6 +45,7 @@ void sleep_until(std::int64_t deadline_ns) {
 }
 
 void tear_down() {
+    sdl2_layer::drop_frames();
     sdl2_layer::close_font();
     if (state.renderer != nullptr) {
         SDL_DestroyRenderer(state.renderer);
@@ -52,6 +54,7 @@ void tear_down() {
         SDL_DestroyWindow(state.window);
     }
     SDL_Quit();
+    sdl2_layer::stop_watching_display_connection();
     const std::int64_t period = state.period_ns;
     state = Window{};
     state.period_ns = period;
@@ -72,6 +75,8 @@ void poll_events() {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 state.close_requested = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                sdl2_layer::forget_framebuffer(); // SDL gives the renderer a new one
             }
             break;
         case SDL_KEYDOWN:
@@ -158,6 +163,7 @@ void InitWindow(int width, int height, const char* title) {
         fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
              ")");
     }
+    sdl2_layer::watch_display_connection();
     const std::string font_problem = sdl2_layer::open_font();
     if (!font_problem.empty()) {
         fail(font_problem);
@@ -194,7 +200,8 @@ bool IsWindowFullscreen(void) { return state.fullscreen; }
 
 // SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
 // under Xvfb) the window would keep its size. Placing a borderless window over the display's
-// bounds covers it in both cases, and the flag then lets a window manager keep it on top.
+// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
+// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
 void ToggleFullscreen(void) {
     if (state.window == nullptr) {
         return;
@@ -208,16 +215,27 @@ void ToggleFullscreen(void) {
         SDL_SetWindowBordered(state.window, SDL_FALSE);
         SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
         SDL_SetWindowSize(state.window, bounds.w, bounds.h);
-        SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        state.wm_fullscreen = sdl2_layer::window_manager_running(state.window);
+        if (state.wm_fullscreen) {
+            SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         state.fullscreen = true;
     } else {
-        SDL_SetWindowFullscreen(state.window, 0);
+        if (state.wm_fullscreen) {
+            SDL_SetWindowFullscreen(state.window, 0);
+            state.wm_fullscreen = false;
+        }
         SDL_SetWindowBordered(state.window, SDL_TRUE);
         SDL_SetWindowSize(state.window, state.screen_width, state.screen_height);
         SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         state.fullscreen = false;
     }
+    // The server's notice of the new size is queued by now. Handled later, after a frame, it
+    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
+    // and allocate it again.
+    SDL_PumpEvents();
+    sdl2_layer::forget_framebuffer();
 }
 
 int GetScreenWidth(void) { return state.screen_width; }
@@ -253,7 +271,11 @@ void EndDrawing(void) {
     if (state.renderer == nullptr) {
         return;
     }
+    sdl2_layer::play_frame(state.renderer);
     SDL_RenderPresent(state.renderer);
+    if (sdl2_layer::trim_glyph_cache()) {
+        sdl2_layer::forget_played_frame();
+    }
     if (state.period_ns > 0) {
         state.deadline_ns =
             window_logic::next_frame_deadline(state.deadline_ns, now_ns(), state.period_ns);
@@ -263,11 +285,9 @@ void EndDrawing(void) {
 }
 
 void ClearBackground(Color color) {
-    if (state.renderer == nullptr) {
-        return;
+    if (state.renderer != nullptr) {
+        sdl2_layer::record_clear(color);
     }
-    SDL_SetRenderDrawColor(state.renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(state.renderer);
 }
 
 bool IsMouseButtonPressed(int button) { return window_logic::mouse_pressed(state.buttons, button); }
@@ -283,9 +303,5 @@ void DrawRectangleRec(Rectangle rec, Color color) {
     if (state.renderer == nullptr || box.x1 <= box.x0 || box.y1 <= box.y0) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(state.renderer,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(state.renderer, color.r, color.g, color.b, color.a);
-    const SDL_Rect pixels{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    SDL_RenderFillRect(state.renderer, &pixels);
+    sdl2_layer::record_fill({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, color);
 }

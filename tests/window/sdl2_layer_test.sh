@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
 # Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST]
-#   CASE: screen | windowed | input | close | signal | no-display | no-font
+#   CASE: screen | windowed | input | repaint | close | signal | no-display | no-font
 # Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +31,7 @@ CLEAR="16 32 48"
 BLUE="0 121 241"
 RED="230 41 55"
 GRAY="130 130 130"
+OTHER_CLEAR="48 32 16"
 
 start_server() {
     display=$(x11_start_xvfb "$work") || {
@@ -153,6 +154,31 @@ case_input() {
     expect_escape_ends_probe
 }
 
+# The layer draws a frame again only where it changed, and leaves frames that repeat the last
+# one undrawn: what a new scene no longer draws must still be cleared away.
+case_repaint() {
+    start_server
+    start_probe --changing
+    wait_full_screen || return
+    [[ $(x11_ink_box "$work/shot.ppm" 150 880 1000 80) != none ]] || fail "scene 0: no text"
+    # Scene 1: the blue rectangle 200 pixels lower, no text, same clear colour.
+    x11_held_click "$display" 1500 200
+    x11_wait_pixels "$display" "$work/shot.ppm" 5 "810 400 $CLEAR" "1109 499 $CLEAR" \
+        "960 450 $CLEAR" "810 600 $BLUE" "1109 699 $BLUE" "472 700 $RED" "100 101 $GRAY" ||
+        fail "scene 1: blue at (960, 450) is $(x11_pixel "$work/shot.ppm" 960 450), at" \
+            "(960, 650) $(x11_pixel "$work/shot.ppm" 960 650)"
+    expect_eq "scene 1: ink where the text was" "$(x11_ink_box "$work/shot.ppm" 150 880 1000 80)" none
+    # Scene 2: the same shapes on another clear colour, which must reach every corner.
+    x11_held_click "$display" 1500 200
+    x11_wait_pixels "$display" "$work/shot.ppm" 5 "0 0 $OTHER_CLEAR" "1919 1079 $OTHER_CLEAR" \
+        "960 450 $OTHER_CLEAR" "300 920 $OTHER_CLEAR" "960 650 $BLUE" "472 700 $RED" \
+        "471 700 $OTHER_CLEAR" "100 101 $GRAY" ||
+        fail "scene 2: corner (0, 0) is $(x11_pixel "$work/shot.ppm" 0 0), (960, 450)" \
+            "$(x11_pixel "$work/shot.ppm" 960 450)"
+    expect_eq "clicks seen" "$(grep -c '^click' "$work/out")" 2
+    expect_escape_ends_probe
+}
+
 case_close() {
     [[ -x $close_request ]] || {
         fail "no close_request program given"
@@ -228,6 +254,7 @@ case $case_name in
 screen) case_screen ;;
 windowed) case_windowed ;;
 input) case_input ;;
+repaint) case_repaint ;;
 close) case_close ;;
 signal) case_signal ;;
 no-display) case_no_display ;;

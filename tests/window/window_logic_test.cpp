@@ -1,5 +1,5 @@
 // Tests of the window layer's pure rules: hit tests, pixel coverage, UTF-8, MeasureText, text
-// layout, frame deadlines and click latching.
+// layout, frame deadlines, what a clear repaints, click latching and the failure lines.
 #include "window_error.hpp"
 #include "window_logic.hpp"
 
@@ -218,6 +218,65 @@ TEST(FramePacing, DeadlinesDoNotDriftWithLateWakeUps) {
     EXPECT_EQ(deadline, 600 * period);
 }
 
+// A clear is exact only if every pixel that may differ from its colour gets filled: the boxes
+// drawn since the previous clear of that colour, clipped to the framebuffer.
+TEST(ClearTracker, RepaintsExactlyWhatWasDrawnSinceTheLastClear) {
+    const Color black{0, 0, 0, 255};
+    ClearTracker tracker;
+    std::vector<PixelBox> boxes;
+    const auto boxes_text = [&] {
+        std::string text;
+        for (const PixelBox& b : boxes) {
+            text += std::to_string(b.x0) + "," + std::to_string(b.y0) + "-" + std::to_string(b.x1) +
+                    "," + std::to_string(b.y1) + " ";
+        }
+        return text;
+    };
+    EXPECT_FALSE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "a new framebuffer";
+    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "nothing drawn since";
+    EXPECT_EQ(boxes_text(), "");
+
+    clear_note_drawn(tracker, {810, 400, 1110, 500});
+    clear_note_drawn(tracker, {-20, 1070, 30, 1100}); // partly off the framebuffer
+    clear_note_drawn(tracker, {1950, 10, 1990, 20});  // wholly off it
+    clear_note_drawn(tracker, {5, 5, 5, 9});          // empty
+    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes));
+    EXPECT_EQ(boxes_text(), "810,400-1110,500 0,1070-30,1080 ");
+    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "already repainted";
+    EXPECT_EQ(boxes_text(), "");
+
+    // Drawing spread over several frames without a clear is all repainted by the next one.
+    clear_note_drawn(tracker, {0, 0, 10, 10});
+    clear_note_drawn(tracker, {20, 0, 30, 10});
+    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes));
+    EXPECT_EQ(boxes_text(), "0,0-10,10 20,0-30,10 ");
+}
+
+TEST(ClearTracker, FillsEverythingWhenThePixelsAreNotKnown) {
+    const Color black{0, 0, 0, 255};
+    ClearTracker tracker;
+    std::vector<PixelBox> boxes;
+    clear_boxes(tracker, black, 1920, 1080, boxes);
+
+    EXPECT_FALSE(clear_boxes(tracker, Color{0, 0, 0, 254}, 1920, 1080, boxes)) << "new colour";
+    EXPECT_FALSE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "the colour back";
+    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "new size";
+    clear_forget(tracker);
+    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "forgotten";
+
+    for (int i = 0; i < 5000; ++i) {
+        clear_note_drawn(tracker, {i % 100, 0, i % 100 + 1, 1});
+    }
+    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "too many boxes";
+    EXPECT_TRUE(boxes.empty());
+
+    clear_note_drawn(tracker, {0, 0, 3000, 2160});
+    clear_note_drawn(tracker, {1000, 0, 3840, 2160});
+    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "boxes adding up to all";
+    EXPECT_TRUE(clear_boxes(tracker, black, 3840, 2160, boxes));
+    EXPECT_TRUE(boxes.empty());
+}
+
 // SDL numbers the buttons 1 left, 2 middle, 3 right.
 constexpr int SDL_LEFT = 1;
 constexpr int SDL_MIDDLE = 2;
@@ -296,6 +355,15 @@ TEST(WindowError, OneLineNamingTheCause) {
                                            window_error::display_cause(c.display) + ")"),
                   c.line);
     }
+}
+
+TEST(WindowError, LostDisplayLineNamesTheDisplay) {
+    EXPECT_EQ(window_error::lost_display_line(":3"),
+              "Combat Vorrhal: lost the connection to the display (DISPLAY=:3)");
+    EXPECT_EQ(window_error::lost_display_line(nullptr),
+              "Combat Vorrhal: lost the connection to the display");
+    EXPECT_EQ(window_error::lost_display_line(""),
+              "Combat Vorrhal: lost the connection to the display");
 }
 
 } // namespace

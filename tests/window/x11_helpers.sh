@@ -196,3 +196,25 @@ x11_quick_click() {
 x11_key() {
     DISPLAY=$1 timeout 5 xdotool key "$2"
 }
+
+# x11_start_program WORKDIR DISPLAY PROGRAM [ARGS...]: starts PROGRAM on DISPLAY in the
+# background, its standard output and error in WORKDIR/out and WORKDIR/err, its standard input
+# the fifo WORKDIR/stdin, held open on descriptor 4 so that the program waits for what the
+# caller types (printf '1\n' >&4). Call it directly, not in $(...); the pid is in X11_PROGRAM_PID.
+x11_start_program() {
+    local dir=$1 display=$2
+    shift 2
+    mkfifo "$dir/stdin" || return 1
+    exec 4<>"$dir/stdin"
+    DISPLAY=$display "$@" <"$dir/stdin" >"$dir/out" 2>"$dir/err" &
+    X11_PROGRAM_PID=$!
+}
+
+# x11_clean_up WORKDIR: for an EXIT trap: kills what x11_start_program started, closes its
+# input, stops the Xvfb that x11_start_xvfb started and removes WORKDIR.
+x11_clean_up() {
+    [[ -n ${X11_PROGRAM_PID-} ]] && kill -9 "$X11_PROGRAM_PID" 2>/dev/null
+    exec 4>&- 2>/dev/null
+    x11_stop_xvfb "$1"
+    rm -rf "$1"
+}

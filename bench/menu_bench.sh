@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# What the programs' menus cost: each program idles on its menu in a fresh Xvfb at each screen
+# size, several times; menu_watch measures every run from outside and the figures shown are the
+# medians of the runs, beside their goals. A benchmark to read, not a test: it exits 0 whatever
+# the figures, and 1 only when it could not measure.
+# Usage: menu_bench.sh [--seconds S] [--runs N] [--sizes "WxH ..."] MENU_WATCH PROGRAM...
+# Frame intervals at the program come from `perf trace` (linux-perf, as root or with
+# kernel.perf_event_paranoid <= -1); without it only the X server's side is shown.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
+source "$here/../tests/window/x11_helpers.sh"
+
+seconds=10 runs=3 sizes="1920x1080 3840x2160"
+while [[ ${1-} == --* ]]; do
+    case $1 in
+    --seconds) seconds=$2 ;;
+    --runs) runs=$2 ;;
+    --sizes) sizes=$2 ;;
+    *)
+        echo "unknown option $1" >&2
+        exit 2
+        ;;
+    esac
+    shift 2
+done
+(($# >= 2)) || {
+    sed -n 's/^# Usage: //p' "$0" >&2
+    exit 2
+}
+watch=$1
+shift
+x11_require Xvfb || exit 1
+read -r -a size_list <<<"$sizes"
+base=${size_list[0]}
+
+work=$(mktemp -d)
+trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
+perf_args=()
+if command -v perf >/dev/null 2>&1 &&
+    perf trace -e clock_nanosleep -o /dev/null -- true >/dev/null 2>&1; then
+    perf_args=(--perf "$work/perf.txt")
+fi
+
+cpu=$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)
+echo "Machine: $cpu, $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo)," \
+    "Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
+echo "Xvfb, software rendering; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Each program idles on its menu for $seconds s, $runs runs a size; medians of the runs."
+((${#perf_args[@]})) || echo "perf trace is not usable here: no frame figures at the program."
+echo
+
+# median KEY FILE: the median of KEY's values over the runs in FILE (lines of key=value).
+median() {
+    tr ' ' '\n' <"$2" | sed -n "s/^$1=//p" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2];
+            else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# verdict CONDITION: "ok" or "MISSED" for an awk condition on the figures; counts misses.
+missed=0
+verdict() {
+    if awk "BEGIN { exit !($1) }" 2>/dev/null; then
+        echo ok
+    else
+        missed=$((missed + 1))
+        echo MISSED
+    fi
+}
+
+for program in "$@"; do
+    name=$(basename "$program")
+    for size in "${size_list[@]}"; do
+        w=${size%x*} h=${size#*x}
+        : >"$work/$name.$size"
+        for ((run = 1; run <= runs; run++)); do
+            display=$(x11_start_xvfb "$work" "${size}x24") || exit 1
+            # The Play button's blue, where it lies at 1920x1080 scaled to this size.
+            if ! DISPLAY=$display "$watch" "${perf_args[@]}" "$seconds" $((850 * w / 1920)) \
+                $((480 * h / 1080)) 0 121 241 "$program" </dev/null \
+                >>"$work/$name.$size" 2>"$work/watch.err"; then
+                echo "$name at $size, run $run: no figures:" >&2
+                cat "$work/watch.err" >&2
+                exit 1
+            fi
+            x11_stop_xvfb "$work"
+            echo "$name $size run $run: $(tail -n 1 "$work/$name.$size" | cut -d' ' -f1-4)" >&2
+        done
+    done
+
+    declare -A m=()
+    for size in "${size_list[@]}"; do
+        for key in start_ms cpu_pct peak_kb program_mean_ms program_p1_ms program_p50_ms \
+            program_p99_ms program_max_ms program_dev99_ms absolute_sleeps_per_frame \
+            relative_sleeps_per_frame server_mean_ms server_p99_ms server_dev99_ms; do
+            m[$size.$key]=$(median "$key" "$work/$name.$size")
+        done
+    done
+
+    echo "$name: menu idle for $seconds s, median of $runs runs"
+    printf '  %-50s' ""
+    printf '%16s' "${size_list[@]}"
+    printf '   %s\n' "goal"
+    row() { # LABEL FORMAT KEY GOAL_TEXT [CONDITION using x, applied to the first size]
+        local label=$1 format=$2 key=$3 goal=$4 condition=${5-} value size
+        printf '  %-50s' "$label"
+        for size in "${size_list[@]}"; do
+            value=${m[$size.$key]}
+            if [[ $value == n/a ]]; then
+                printf '%16s' n/a
+            else
+                # shellcheck disable=SC2059 # the format is the caller's
+                printf "%16$format" "$value"
+            fi
+        done
+        if [[ -n $condition && ${m[$base.$key]} != n/a ]]; then
+            printf '   %s: %s\n' "$goal" "$(verdict "${condition//x/${m[$base.$key]}}")"
+        else
+            printf '   %s\n' "$goal"
+        fi
+    }
+    row "start to menu shown (ms)" .1f start_ms "<= 120 at $base" "x <= 120"
+    row "CPU, user + system (% of one core)" .2f cpu_pct "<= 5 at $base" "x <= 5"
+    row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 25600 at $base" "x <= 25600"
+    if ((${#perf_args[@]})); then
+        for size in "${size_list[@]}"; do
+            echo "  frames handed to the X server at $size (perf trace of the program):"
+            printf '    interval mean %s ms, 1st %s, median %s, 99th percentile %s, max %s ms\n' \
+                "${m[$size.program_mean_ms]}" "${m[$size.program_p1_ms]}" \
+                "${m[$size.program_p50_ms]}" "${m[$size.program_p99_ms]}" \
+                "${m[$size.program_max_ms]}"
+            printf '    mean within 0.1 ms of 16.667 ms: %s; 99th percentile of |interval - 16.667| %s ms <= 1: %s\n' \
+                "$(verdict "${m[$size.program_mean_ms]} >= 16.5667 && ${m[$size.program_mean_ms]} <= 16.7667")" \
+                "${m[$size.program_dev99_ms]}" "$(verdict "${m[$size.program_dev99_ms]} <= 1")"
+            printf '    sleeps a frame: %s to an absolute deadline, %s relative (busy waiting: none if 1 and 0): %s\n' \
+                "${m[$size.absolute_sleeps_per_frame]}" "${m[$size.relative_sleeps_per_frame]}" \
+                "$(verdict "${m[$size.absolute_sleeps_per_frame]} >= 0.98 && ${m[$size.absolute_sleeps_per_frame]} <= 1.02 && ${m[$size.relative_sleeps_per_frame]} == 0")"
+        done
+    fi
+    for size in "${size_list[@]}"; do
+        printf '  frames received by the X server at %s (DAMAGE): interval mean %s ms, 99th percentile %s ms, of |interval - 16.667| %s ms\n' \
+            "$size" "${m[$size.server_mean_ms]}" "${m[$size.server_p99_ms]}" \
+            "${m[$size.server_dev99_ms]}"
+    done
+    for size in "${size_list[@]:1}"; do
+        ratio=$(awk -v a="${m[$size.cpu_pct]}" -v b="${m[$base.cpu_pct]}" \
+            'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
+        printf '  CPU at %s over CPU at %s: %s, goal <= 4: %s\n' "$size" "$base" "$ratio" \
+            "$(verdict "$ratio <= 4")"
+    done
+    echo
+    unset m
+done
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+if ((missed == 0)); then
+    echo "Every goal met."
+else
+    echo "Goals missed: $missed."
+fi
+exit 0

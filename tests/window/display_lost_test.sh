@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A program whose X server goes away must neither hang nor die silently: it prints one line on
+# standard error and exits with status 1. On its menu that happens at once; during a fight,
+# which runs on the console and leaves the window unpolled, it happens once the fight is over.
+# Usage: display_lost_test.sh CASE PROGRAM    CASE: menu | fight
+# Exits 0 when every check passed, 1 otherwise, 77 (skipped) without the X tools.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
+source "$here/x11_helpers.sh"
+case_name=${1:?case} program=${2:?program}
+x11_require Xvfb xdotool xwd convert od timeout || exit 77
+
+work=$(mktemp -d)
+trap 'x11_clean_up "$work"' EXIT
+
+fail() {
+    echo "FAIL ($(basename "$program") $case_name): $*" >&2
+    [[ -s $work/err ]] && { echo "--- stderr:" >&2; cat "$work/err" >&2; }
+    exit 1
+}
+
+display=$(x11_start_xvfb "$work") || fail "no X server"
+x11_start_program "$work" "$display" "$program" || fail "cannot start the program"
+pid=$X11_PROGRAM_PID
+x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" || fail "the menu never showed"
+
+case $case_name in
+menu)
+    x11_stop_xvfb "$work"
+    x11_wait_exit "$pid" 5 || fail "the program still runs 5 s after its X server went away"
+    ;;
+fight)
+    x11_held_click "$display" 960 540 # Play
+    x11_wait_line "$work/out" '^3\. Escape$' 5 || fail "no fight on the console after Play"
+    x11_stop_xvfb "$work"
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "the fight did not go on without the X server"
+    printf '4\n' >&4 # a number the turn menu does not offer ends the fight
+    x11_wait_exit "$pid" 5 || fail "the program still runs 5 s after its fight ended"
+    ;;
+*)
+    echo "unknown case: $case_name" >&2
+    exit 2
+    ;;
+esac
+X11_PROGRAM_PID=
+[[ $X11_EXIT_STATUS == 1 ]] || fail "exit status $X11_EXIT_STATUS, expected 1"
+[[ $(wc -l <"$work/err") == 1 ]] || fail "expected exactly one line on stderr"
+grep -Eqx "Combat Vorrhal: lost the connection to the display \(DISPLAY=$display\)" "$work/err" ||
+    fail "unexpected line on stderr"
+echo "$case_name: all checks passed"
