@@ -20,7 +20,7 @@ protected:
     void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
 
     static void queue_short_fight() {
-        scripted_random::queue_choice({0});
+        scripted_random::queue_choice({1}); // Rolling Rock, missed
         scripted_random::queue_success({false});
     }
 };
@@ -113,9 +113,9 @@ TEST_F(basic_test, fight_entry_keeps_the_roster_and_changes_the_hero) {
     init_default_mage(hero);
     std::vector<Ennemy> roster;
     create_ennemies(roster);
-    for (int turn = 0; turn < 3; ++turn) {
-        queue_short_fight();
-    }
+    queue_short_fight();
+    queue_short_fight();
+    scripted_random::queue_choice({0}); // Coindithai's Bubble, which never misses
     Console console("2 0 2 1 0\n");
     init_combat(hero, roster);
     EXPECT_EQ(50, hero.health);

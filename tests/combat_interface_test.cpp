@@ -54,7 +54,7 @@ TEST_F(combat_interface_test, one_frame_with_the_bar_then_the_toll) {
 }
 
 TEST_F(combat_interface_test, fight_entry_draws_the_bar_then_fights_arzkalin_and_coindithai) {
-    scripted_random::queue_choice({0});
+    scripted_random::queue_choice({1}); // Arzkalin's Rolling Rock, missed
     scripted_random::queue_success({false});
     Console console("0\n");
     init_combat(hero, roster, {1920, 1080});

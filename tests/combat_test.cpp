@@ -34,13 +34,13 @@ protected:
         return found;
     }
 
-    // Queues n enemy turns that each draw spell 0 and miss.
-    static void queue_missed_casts(int n) {
-        for (int i = 0; i < n; ++i) {
-            scripted_random::queue_choice({0});
-            scripted_random::queue_success({false});
-        }
+    // One turn of Arzkalin: Rolling Rock, missed.
+    static void arzkalin_misses() {
+        scripted_random::queue_choice({1});
+        scripted_random::queue_success({false});
     }
+    // One turn of Coindithai: Bubble, which never misses.
+    static void coindithai_casts() { scripted_random::queue_choice({0}); }
 
     static Ennemy imp(const std::string& name, int health, int max_speed, Spell spell) {
         Ennemy e;
@@ -59,7 +59,10 @@ const std::string coindithai = "Coinditha\xc3\xaf";
 
 TEST_F(combat_test, turn_order_over_passes) {
     // Passes 10, 20, 30: the hero first, then Arzkalin every 10, Coindithai every 20.
-    queue_missed_casts(4);
+    arzkalin_misses();
+    arzkalin_misses();
+    coindithai_casts();
+    arzkalin_misses();
     Console console("1 1 4");
     combat(hero, party);
     EXPECT_EQ((std::vector<std::string>{"menu", "Arzkalin's turn", "menu", "Arzkalin's turn",
@@ -82,7 +85,9 @@ TEST_F(combat_test, the_countdown_goes_on_from_the_heros_speed) {
 }
 
 TEST_F(combat_test, spell_book_choice_prints_the_book_and_spends_the_turn) {
-    queue_missed_casts(3);
+    arzkalin_misses();
+    arzkalin_misses();
+    coindithai_casts();
     Console console("1 0");
     combat(hero, party);
     std::string book;
@@ -120,7 +125,7 @@ TEST_F(combat_test, escape_chance_is_set_by_the_least_menacing_enemy) {
         scripted_random::reset();
         hero.escape = c.hero_escape;
         std::vector<Ennemy> enemies = c.enemies;
-        scripted_random::queue_success({true});
+        scripted_random::queue_success({true}); // used only when the chance is below 1
         EXPECT_TRUE(escape(hero, enemies));
         ASSERT_EQ(1u, scripted_random::success_requests().size());
         EXPECT_FLOAT_EQ(c.chance, scripted_random::success_requests()[0]);
@@ -129,17 +134,19 @@ TEST_F(combat_test, escape_chance_is_set_by_the_least_menacing_enemy) {
 
 TEST_F(combat_test, a_successful_escape_ends_the_fight_after_the_pass) {
     scripted_random::queue_success({true}); // the escape
-    queue_missed_casts(1);                  // Arzkalin still acts in pass 10
+    arzkalin_misses();                      // Arzkalin still acts in pass 10
     Console console("3 1");
     combat(hero, party);
     EXPECT_TRUE(console.output().ends_with(
-        "3. Escape\n\nEscape succesfully\nArzkalin's turn\nArzkalin fails Tsunami\n"));
+        "3. Escape\n\nEscape succesfully\nArzkalin's turn\nArzkalin fails Rolling Rock\n"));
     EXPECT_EQ(" 1", console.unread());
 }
 
 TEST_F(combat_test, a_failed_escape_lets_the_fight_go_on) {
     scripted_random::queue_success({false});
-    queue_missed_casts(3);
+    arzkalin_misses();
+    arzkalin_misses();
+    coindithai_casts();
     Console console("3 0");
     combat(hero, party);
     EXPECT_EQ((std::vector<std::string>{"menu", "Escape not succesfully", "Arzkalin's turn", "menu",
@@ -160,11 +167,11 @@ TEST_F(combat_test, any_other_answer_at_the_turn_menu_ends_the_fight) {
         Player fresh;
         init_default_mage(fresh);
         std::vector<Ennemy> enemies = make_party(roster);
-        queue_missed_casts(1); // Arzkalin's countdown also runs out in pass 10
+        arzkalin_misses(); // Arzkalin's countdown also runs out in pass 10
         Console console(c.input);
         combat(fresh, enemies);
         const std::string out = console.output();
-        EXPECT_TRUE(out.ends_with("3. Escape\n\nArzkalin's turn\nArzkalin fails Tsunami\n"));
+        EXPECT_TRUE(out.ends_with("3. Escape\n\nArzkalin's turn\nArzkalin fails Rolling Rock\n"));
         EXPECT_EQ(c.unread, console.unread());
     }
 }
@@ -177,8 +184,7 @@ TEST_F(combat_test, the_hero_dies_and_the_pass_is_played_out) {
     std::vector<Ennemy> enemies = {imp("X", 30, 10, zap), imp("Y", 30, 10, zap)};
     hero.health = 5;
     hero.shield = 0;
-    scripted_random::queue_choice({0, 0});
-    scripted_random::queue_success({true, true});
+    scripted_random::queue_choice({0, 0}); // Zap never misses
     Console console("2 9 1");
     combat(hero, enemies);
     EXPECT_TRUE(
@@ -190,7 +196,8 @@ TEST_F(combat_test, the_hero_dies_and_the_pass_is_played_out) {
 TEST_F(combat_test, an_enemy_killed_by_the_hero_is_removed_before_it_can_act) {
     party[1].shield = 0;
     party[1].health = 1;
-    queue_missed_casts(2);
+    arzkalin_misses();
+    arzkalin_misses();
     // Tsunami hits both; Coindithai dies in pass 10 and never reaches its turn in pass 20.
     Console console("2 0 2 1 0");
     combat(hero, party);
@@ -207,7 +214,6 @@ TEST_F(combat_test, the_fight_goes_on_with_an_empty_party) {
     std::vector<Ennemy> enemies = {party[1]};
     enemies[0].shield = 0;
     enemies[0].health = 1;
-    scripted_random::queue_success({true});
     // Tsunami kills the last enemy; ten passes later the menu shows the hero alone.
     Console console("2 0 2 1 3");
     combat(hero, enemies);
@@ -238,7 +244,7 @@ TEST_F(combat_test, removal_during_the_enemy_phase_skips_no_survivor) {
     std::vector<Ennemy> enemies = {imp("A", 5, 1, sacrifice), imp("B", 30, 1, poke)};
     hero.max_speed = 3;
     hero.speed = 3;
-    queue_missed_casts(4);
+    scripted_random::queue_choice({0, 0, 0, 0}); // spells of precision 0 always fail
     Console console("0");
     combat(hero, enemies);
     EXPECT_EQ((std::vector<std::string>{"A's turn", "B's turn", "B's turn", "menu", "B's turn"}),
@@ -249,7 +255,9 @@ TEST_F(combat_test, removal_during_the_enemy_phase_skips_no_survivor) {
 
 TEST_F(combat_test, a_hero_who_is_no_mage_cannot_attack) {
     hero.player_class = WARRIOR;
-    queue_missed_casts(3);
+    arzkalin_misses();
+    arzkalin_misses();
+    coindithai_casts();
     Console console("2 0 1 0");
     combat(hero, party);
     EXPECT_EQ(" 1 0", console.unread());

@@ -19,7 +19,7 @@ protected:
 
     // The fight the tests start ends at the first turn menu; Arzkalin acts in that pass.
     static void queue_short_fight() {
-        scripted_random::queue_choice({0});
+        scripted_random::queue_choice({1}); // Rolling Rock, missed
         scripted_random::queue_success({false});
     }
 
@@ -166,9 +166,9 @@ TEST_F(main_menu_test, handle_menu_keeps_the_roster_and_changes_the_hero) {
 
     window_double::script_click(0, on_play);
     // Tsunami at both enemies, then leave at the next turn menu: three enemy turns.
-    for (int turn = 0; turn < 3; ++turn) {
-        queue_short_fight();
-    }
+    queue_short_fight();
+    queue_short_fight();
+    scripted_random::queue_choice({0}); // Coindithai's Bubble, which never misses
     Console console("2 0 2 1 0\n");
     handle_menu(buttons, hero, roster, running, screen);
     EXPECT_TRUE(buttons.empty());

@@ -355,7 +355,7 @@ TEST_F(spells_with_random, enemy_cast_hits_with_the_spell_precision) {
 }
 
 TEST_F(spells_with_random, enemy_pays_its_health_cost_even_on_a_miss) {
-    Spell costly = book()[5];
+    Spell costly = book()[2];
     costly.health_cost = 4;
     Ennemy caster = target("Imp", 0, 10);
     Player hero = hero_with_mana(50);
@@ -364,5 +364,5 @@ TEST_F(spells_with_random, enemy_pays_its_health_cost_even_on_a_miss) {
     ennemy_use_spell(costly, hero, caster);
     EXPECT_EQ(6, caster.health);
     EXPECT_EQ(20, hero.shield);
-    EXPECT_EQ("Imp fails Bubble\n", console.output());
+    EXPECT_EQ("Imp fails Tailwind CSS\n", console.output());
 }

@@ -43,6 +43,13 @@ std::size_t pending() { return successes.size() + choices.size(); }
 
 bool random_success(float probability) {
     success_asked.push_back(probability);
+    // Certain outcomes are what the shipped draw gives too; they take nothing from the queue.
+    if (probability >= 1.0f) {
+        return true;
+    }
+    if (!(probability > 0.0f)) {
+        return false;
+    }
     if (successes.empty()) {
         ADD_FAILURE() << "random_success(" << probability << ") with no outcome queued";
         return false;

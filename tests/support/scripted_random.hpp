@@ -10,7 +10,9 @@ namespace scripted_random {
 // Forgets every queued outcome and every recorded request.
 void reset();
 
-// Outcomes handed out, in order, by the next calls of random_success / random_choice.
+// Outcomes handed out, in order, by the next calls of random_success / random_choice. As with
+// the shipped draw, random_success of 1 or more is always true and of 0 or less always false:
+// those calls take nothing from the queue.
 void queue_success(const std::vector<bool>& outcomes);
 void queue_choice(const std::vector<int>& outcomes);
 
