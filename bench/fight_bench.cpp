@@ -1,6 +1,6 @@
 // Google Benchmark figures of the console side: a long fight played from a script with the
 // shipped random draws, its output flushed line by line to a file as the game does; the bare
-// cost of such a flushed line; and each of the two draws.
+// cost of such a flushed line; and each of the two draws. Ends with the fight's goal.
 #include "combat.hpp"
 #include "ennemy.hpp"
 #include "player.hpp"
@@ -153,6 +153,43 @@ void BM_RandomChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomChoice)->Unit(benchmark::kMicrosecond);
 
+// The console report, then the fight's figure beside its goal.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    GoalReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto lines = run.counters.find("lines");
+            if (lines == run.counters.end()) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            (name.rfind("BM_Fight", 0) == 0 ? fight_lines : flushed_lines) = lines->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double fight_lines = -1.0;
+    double flushed_lines = -1.0;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    constexpr double GOAL_LINES_PER_SECOND = 300'000.0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.fight_lines >= 0.0) {
+        std::printf("\nfight: %.0f lines/s to a file, %.0f %% of bare flushed lines (%.0f/s); goal "
+                    ">= %.0f: %s\n",
+                    reporter.fight_lines, 100.0 * reporter.fight_lines / reporter.flushed_lines,
+                    reporter.flushed_lines, GOAL_LINES_PER_SECOND,
+                    reporter.fight_lines >= GOAL_LINES_PER_SECOND ? "ok" : "MISSED");
+    }
+    return 0;
+}

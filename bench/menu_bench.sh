@@ -57,13 +57,13 @@ median() {
             else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# verdict CONDITION: "ok" or "MISSED" for an awk condition on the figures; counts misses.
-missed=0
+# verdict CONDITION: "ok" or "MISSED" for an awk condition on the figures. It runs in $(...),
+# so misses are counted in a file.
 verdict() {
     if awk "BEGIN { exit !($1) }" 2>/dev/null; then
         echo ok
     else
-        missed=$((missed + 1))
+        echo miss >>"$work/missed"
         echo MISSED
     fi
 }
@@ -138,7 +138,7 @@ for program in "$@"; do
         done
     fi
     for size in "${size_list[@]}"; do
-        printf '  frames received by the X server at %s (DAMAGE): interval mean %s ms, 99th percentile %s ms, of |interval - 16.667| %s ms\n' \
+        printf '  frames received by the X server at %s (DAMAGE, for information): interval mean %s ms, 99th percentile %s ms, of |interval - 16.667| %s ms\n' \
             "$size" "${m[$size.server_mean_ms]}" "${m[$size.server_p99_ms]}" \
             "${m[$size.server_dev99_ms]}"
     done
@@ -152,9 +152,9 @@ for program in "$@"; do
     unset m
 done
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-if ((missed == 0)); then
-    echo "Every goal met."
+if [[ -s $work/missed ]]; then
+    echo "Goals missed: $(wc -l <"$work/missed")."
 else
-    echo "Goals missed: $missed."
+    echo "Every goal met."
 fi
 exit 0

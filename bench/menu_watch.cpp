@@ -1,9 +1,10 @@
 // Watches one program's menu from outside, as a client of the same X server. It starts the
-// program, times how long until a screen pixel shows the menu's colour, then for a number of
-// seconds reads the program's CPU time and peak memory from /proc, records every frame the X
-// server receives (DAMAGE events) and, with --perf, every frame the program hands to the server
-// and every sleep it takes (perf trace of its writev and clock_nanosleep calls).
-// Prints one line of key=value figures.
+// program and times how long until a screen pixel shows the menu's colour. Then, for a number of
+// seconds, it reads the program's CPU time and peak memory from /proc and records every frame
+// the X server receives (DAMAGE events). With --perf it then records, for as many seconds more,
+// every frame the program hands to the server and every sleep it takes (perf trace of its writev
+// and clock_nanosleep calls): afterwards, so that the tracing's cost is not counted as the
+// program's. Prints one line of key=value figures.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -16,11 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,9 +50,8 @@ void stop(pid_t pid, int signal) {
     }
 }
 
-[[noreturn]] void die(const std::string& why, pid_t program, pid_t tracer) {
+[[noreturn]] void die(const std::string& why, pid_t program) {
     std::fprintf(stderr, "menu_watch: %s\n", why.c_str());
-    stop(tracer, SIGINT);
     stop(program, SIGKILL);
     std::exit(1);
 }
@@ -68,27 +67,22 @@ pid_t spawn(char** argv, int close_fd) {
     return child;
 }
 
-// utime + stime of the whole process, dead threads included, in clock ticks.
-long cpu_ticks(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    const std::size_t after_name = stat.rfind(") ");
-    if (after_name == std::string::npos) {
-        return -1;
-    }
-    // From the state (field 3) on; utime and stime are fields 14 and 15.
-    std::istringstream fields(stat.substr(after_name + 2));
-    std::string field;
-    long utime = -1;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) {
-            utime = std::stol(field);
-        } else if (number == 15) {
-            return utime + std::stol(field);
+// Time on a CPU, user and system, of the program's threads, in nanoseconds: the first field of
+// each thread's schedstat. Exact where /proc/PID/stat counts clock ticks.
+double cpu_ns(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0.0;
+    bool any = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream file(task.path() / "schedstat");
+        double ns = 0.0;
+        if (file >> ns) {
+            total += ns;
+            any = true;
         }
     }
-    return -1;
+    return any ? total : -1.0;
 }
 
 long peak_kb(pid_t pid) {
@@ -237,52 +231,35 @@ int main(int argc, char** argv) {
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        die("cannot open the display", 0, 0);
+        die("cannot open the display", 0);
     }
     int damage_event = 0;
     int damage_error = 0;
     if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
-        die("the X server has no DAMAGE extension", 0, 0);
+        die("the X server has no DAMAGE extension", 0);
     }
     const Window root = DefaultRootWindow(display);
 
     const double started = now_ms();
     const pid_t program = spawn(program_argv, ConnectionNumber(display));
     if (program < 0) {
-        die(std::string("fork: ") + std::strerror(errno), 0, 0);
+        die(std::string("fork: ") + std::strerror(errno), 0);
     }
     const timespec pause{0, PIXEL_POLL_NS};
     while (!pixel_is(display, root, x, y, rgb)) {
         if (waitpid(program, nullptr, WNOHANG) == program) {
-            die("the program ended before its menu was shown", 0, 0);
+            die("the program ended before its menu was shown", 0);
         }
         if (now_ms() - started > SHOW_TIMEOUT_MS) {
-            die("the menu's pixel never showed", program, 0);
+            die("the menu's pixel never showed", program);
         }
         nanosleep(&pause, nullptr);
     }
     const double shown = now_ms();
-    const long ticks_shown = cpu_ticks(program);
-
-    pid_t tracer = 0;
-    if (!perf_file.empty()) {
-        std::string pid = std::to_string(program);
-        std::vector<char*> perf_argv = {const_cast<char*>("perf"),
-                                        const_cast<char*>("trace"),
-                                        const_cast<char*>("--no-summary"),
-                                        const_cast<char*>("-e"),
-                                        const_cast<char*>("writev,clock_nanosleep,nanosleep"),
-                                        const_cast<char*>("-o"),
-                                        perf_file.data(),
-                                        const_cast<char*>("-p"),
-                                        pid.data(),
-                                        nullptr};
-        tracer = spawn(perf_argv.data(), ConnectionNumber(display));
-    }
-
+    const double cpu_shown = cpu_ns(program);
     const Window window = window_at(display, root, x, y);
     if (window == 0) {
-        die("no window under the menu's pixel", program, tracer);
+        die("no window under the menu's pixel", program);
     }
     const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     XFlush(display);
@@ -306,21 +283,37 @@ int main(int argc, char** argv) {
         poll(&connection, 1, static_cast<int>(std::ceil(left)));
     }
     const double finished = now_ms();
-    const long ticks_end = cpu_ticks(program);
+    const double cpu_end = cpu_ns(program);
     const long peak = peak_kb(program);
-    stop(tracer, SIGINT);
     XDamageDestroy(display, damage); // before the window goes with the program
-    XCloseDisplay(display);
-    stop(program, SIGTERM);
-    if (ticks_shown < 0 || ticks_end < 0) {
-        die("cannot read the program's CPU time", 0, 0);
+    XSync(display, False);
+    if (cpu_shown < 0.0 || cpu_end < 0.0) {
+        die("cannot read the program's CPU time", program);
     }
 
-    const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("start_ms=%.1f cpu_pct=%.2f start_cpu_ms=%.0f peak_kb=%ld %s", shown - started,
-                100.0 * static_cast<double>(ticks_end - ticks_shown) / hz /
-                    ((finished - shown) / 1000.0),
-                1000.0 * static_cast<double>(ticks_shown) / hz, peak,
+    if (!perf_file.empty()) {
+        std::string pid = std::to_string(program);
+        std::vector<char*> perf_argv = {const_cast<char*>("perf"),
+                                        const_cast<char*>("trace"),
+                                        const_cast<char*>("--no-summary"),
+                                        const_cast<char*>("-e"),
+                                        const_cast<char*>("writev,clock_nanosleep,nanosleep"),
+                                        const_cast<char*>("-o"),
+                                        perf_file.data(),
+                                        const_cast<char*>("-p"),
+                                        pid.data(),
+                                        nullptr};
+        const pid_t tracer = spawn(perf_argv.data(), ConnectionNumber(display));
+        const timespec traced{static_cast<time_t>(seconds),
+                              static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+        nanosleep(&traced, nullptr);
+        stop(tracer, SIGINT);
+    }
+    XCloseDisplay(display);
+    stop(program, SIGTERM);
+
+    std::printf("start_ms=%.1f cpu_pct=%.3f start_cpu_ms=%.1f peak_kb=%ld %s", shown - started,
+                100.0 * (cpu_end - cpu_shown) / 1e6 / (finished - shown), cpu_shown / 1e6, peak,
                 interval_figures("server", received).c_str());
     if (!perf_file.empty()) {
         std::printf(" %s", traced_figures(perf_file).c_str());
