@@ -20,6 +20,8 @@ fail() {
     echo "FAIL ($name $case_name): $*" >&2
     [[ -s $work/stdout ]] && { echo "--- stdout:" >&2; head -c 20000 "$work/stdout" >&2; }
     [[ -s $work/stderr ]] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
+    [[ -n ${e2e_extra_log:-} && -s ${e2e_extra_log:-} ]] &&
+        { echo "--- $(basename "$e2e_extra_log"):" >&2; cat "$e2e_extra_log" >&2; }
     exit 1
 }
 
@@ -34,20 +36,22 @@ menu_pixels=("850 480 0 121 241" "905 620 130 130 130" "905 730 230 41 55"
 # The window after a fight: black where the buttons and the health bar were.
 black_pixels=("850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" "895 540 0 0 0")
 
-# e2e_start_program PROGRAM: starts it on $display with standard input from the fifo
-# $work/stdin, held open on descriptor 4 so the fight waits for what the test types.
+# e2e_start_program COMMAND...: starts the program (or a tool running it) on $display with
+# standard input from the fifo $work/stdin, held open on descriptor 4 so the fight waits for
+# what the test types.
 e2e_start_program() {
     mkfifo "$work/stdin"
     exec 4<>"$work/stdin"
-    DISPLAY=$display "$1" <"$work/stdin" >"$work/stdout" 2>"$work/stderr" &
+    DISPLAY=$display "$@" <"$work/stdin" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
 }
 type_line() { printf '%s\n' "$1" >&4; }
 
-# e2e_wait_menu: waits for the window titled "Combat Vorrhal" and its menu.
+# e2e_wait_menu [SECONDS]: waits for the window titled "Combat Vorrhal" and its menu.
 e2e_wait_menu() {
-    x11_wait_window "$display" "Combat Vorrhal" 10 >/dev/null || fail "no window titled Combat Vorrhal"
-    x11_wait_pixels "$display" "$work/menu.ppm" 5 "${menu_pixels[@]}" ||
+    x11_wait_window "$display" "Combat Vorrhal" "${1:-10}" >/dev/null ||
+        fail "no window titled Combat Vorrhal"
+    x11_wait_pixels "$display" "$work/menu.ppm" "${1:-5}" "${menu_pixels[@]}" ||
         fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
 }
 

@@ -6,53 +6,25 @@
 set -u
 program=${1:?usage: memcheck_test.sh PROGRAM}
 name=$(basename "$program")
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../window/x11_helpers.sh
-source "$here/../window/x11_helpers.sh"
-x11_require valgrind Xvfb xdotool xwd convert od || exit 1
-[[ -x $program ]] || { echo "FAIL ($name): not an executable: $program" >&2; exit 1; }
+case_name="under memcheck"
+suppressions=$(cd "$(dirname "$0")" && pwd)/memcheck.supp
+# shellcheck source=../e2e/e2e_lib.sh
+source "$(dirname "$0")/../e2e/e2e_lib.sh"
+x11_require valgrind || exit 1
+[[ -x $program ]] || fail "not an executable: $program"
 
-work=$(mktemp -d)
 log=$work/valgrind.log
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
-    exec 4>&- 2>/dev/null
-    x11_stop_xvfb "$work"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL ($name under memcheck): $*" >&2
-    [[ -s $work/stdout ]] && { echo "--- stdout:" >&2; head -c 20000 "$work/stdout" >&2; }
-    [[ -s $work/stderr ]] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
-    [[ -s $log ]] && { echo "--- valgrind log:" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-display=$(x11_start_xvfb "$work") || fail "no X server"
-
-# Standard input is a fifo held open here, so the fight waits for what the test types.
-mkfifo "$work/stdin"
-exec 4<>"$work/stdin"
-DISPLAY=$display valgrind --tool=memcheck --leak-check=full \
+e2e_extra_log=$log
+e2e_start_xvfb
+e2e_start_program valgrind --tool=memcheck --leak-check=full \
     --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
-    --error-exitcode=99 --suppressions="$here/memcheck.supp" --gen-suppressions=all \
-    --num-callers=40 --show-error-list=yes --log-file="$log" \
-    "$program" <"$work/stdin" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
+    --error-exitcode=99 --suppressions="$suppressions" --gen-suppressions=all \
+    --num-callers=40 --show-error-list=yes --log-file="$log" "$program"
 vg_pid=$pid # valgrind runs the program in its own process
-type_line() { printf '%s\n' "$1" >&4; }
 
 # The bounds below only keep a broken run from hanging; they leave room for memcheck, which
 # runs the program many times slower than it runs on its own.
-x11_wait_window "$display" "Combat Vorrhal" 60 >/dev/null || fail "no window titled Combat Vorrhal"
-
-# The menu: inside each button, between two of them, and a corner.
-x11_wait_pixels "$display" "$work/menu.ppm" 20 "850 480 0 121 241" "905 620 130 130 130" \
-    "905 730 230 41 55" "960 611 0 0 0" "5 5 0 0 0" ||
-    fail "menu not shown (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
+e2e_wait_menu 60
 
 # A click can still be lost while the program settles into full screen, so click again until
 # the fight starts. A click that lands after the fight's start does nothing.
@@ -72,7 +44,7 @@ done
 # (arena_basic) or the health bar (arena) were during the fight.
 type_line "2 0 1 0"
 type_line "0"
-x11_wait_pixels "$display" "$work/after.ppm" 30 "850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" ||
+x11_wait_pixels "$display" "$work/after.ppm" 30 "${black_pixels[@]}" ||
     fail "the window did not turn black after the fight"
 grep -q '^Tovin le dieu casts Fire Ball$' "$work/stdout" || fail "no Fire Ball in the fight"
 
