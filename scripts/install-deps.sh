@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the game needs: the build set always, plus the sets named
-# as arguments: "test" (the test suite and its tools) and "package" (building and checking the
-# .deb). Lists are one package a line; "#" starts a comment. Packages already installed are
-# skipped; sudo is used when not root.
+# as arguments: "test" (the test suite and its tools), "package" (building and checking the
+# .deb) and "bench" (the benchmarks). Lists are one package a line; "#" starts a comment.
+# Packages already installed are skipped; sudo is used when not root.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,7 +11,8 @@ for set in "$@"; do
     case $set in
     test) lists+=("$top/scripts/packages-test.txt") ;;
     package) lists+=("$top/packaging/packages-deb.txt" "$top/packaging/packages-test.txt") ;;
-    *) echo "install-deps.sh: unknown set '$set' (test, package)" >&2 && exit 2 ;;
+    bench) lists+=("$top/scripts/packages-bench.txt") ;;
+    *) echo "install-deps.sh: unknown set '$set' (test, package, bench)" >&2 && exit 2 ;;
     esac
 done
 
