@@ -11,7 +11,7 @@ namespace {
 
 namespace wd = window_double;
 
-class WindowDouble : public ::testing::Test {
+class window_double_test : public ::testing::Test {
 protected:
     void SetUp() override { wd::reset(); }
 };
@@ -34,7 +34,7 @@ int run_button_loop(Rectangle button) {
     return hits;
 }
 
-TEST_F(WindowDouble, ScriptedPressesCountOnlyInTheirFrame) {
+TEST_F(window_double_test, scripted_presses_count_only_in_their_frame) {
     const Rectangle button{840, 472.5f, 240, 135};
     wd::script_mouse(1, {900, 500});
     wd::script_press(2, MOUSE_BUTTON_LEFT);  // the pointer is still where frame 1 put it
@@ -60,7 +60,7 @@ TEST_F(WindowDouble, ScriptedPressesCountOnlyInTheirFrame) {
     EXPECT_EQ(positions[2].result, "840 472.5");
 }
 
-TEST_F(WindowDouble, RecordsWhatEachFrameDrew) {
+TEST_F(window_double_test, records_what_each_frame_drew) {
     wd::script_close(2);
     run_button_loop({840, 472.5f, 240, 135});
     const std::vector<std::string> frame{"ClearBackground(0 0 0 255)",
@@ -76,7 +76,7 @@ TEST_F(WindowDouble, RecordsWhatEachFrameDrew) {
     EXPECT_EQ(wd::calls().back().frame, 2);
 }
 
-TEST_F(WindowDouble, FrameLimitStopsALoopThatNeverEnds) {
+TEST_F(window_double_test, frame_limit_stops_a_loop_that_never_ends) {
     wd::script_press(3, MOUSE_BUTTON_LEFT);
     wd::set_frames_after_script(5);
     run_button_loop({0, 0, 1, 1}); // the press misses, nothing ever closes the window
@@ -84,7 +84,7 @@ TEST_F(WindowDouble, FrameLimitStopsALoopThatNeverEnds) {
     EXPECT_TRUE(wd::hit_frame_limit());
 }
 
-TEST_F(WindowDouble, WindowShouldCloseWithoutAWindow) {
+TEST_F(window_double_test, window_should_close_without_a_window) {
     EXPECT_TRUE(WindowShouldClose());
     InitWindow(10, 10, "t");
     EXPECT_FALSE(WindowShouldClose());
@@ -93,7 +93,7 @@ TEST_F(WindowDouble, WindowShouldCloseWithoutAWindow) {
     EXPECT_FALSE(wd::hit_frame_limit());
 }
 
-TEST_F(WindowDouble, ScreenMonitorsAndFullScreenFollowTheSettings) {
+TEST_F(window_double_test, screen_monitors_and_full_screen_follow_the_settings) {
     EXPECT_EQ(GetMonitorWidth(0), 0); // nothing is known before InitWindow
     InitWindow(300, 233, "t");
     EXPECT_EQ(GetScreenWidth(), 300);
@@ -121,7 +121,7 @@ TEST_F(WindowDouble, ScreenMonitorsAndFullScreenFollowTheSettings) {
     EXPECT_TRUE(IsWindowFullscreen()); // a toggle that does nothing
 }
 
-TEST_F(WindowDouble, MeasureTextDefaultAndReplacement) {
+TEST_F(window_double_test, measure_text_default_and_replacement) {
     EXPECT_EQ(MeasureText("Play", 20), 0); // no font before InitWindow
     InitWindow(300, 233, "t");
     EXPECT_EQ(MeasureText("Play", 20), 46);
@@ -134,7 +134,7 @@ TEST_F(WindowDouble, MeasureTextDefaultAndReplacement) {
     EXPECT_EQ(wd::calls_named("MeasureText").back().text(), "MeasureText(\"ab\" 7)");
 }
 
-TEST_F(WindowDouble, FormatsArgumentsForExactComparison) {
+TEST_F(window_double_test, formats_arguments_for_exact_comparison) {
     InitWindow(300, 233, "t");
     DrawTextEx(GetFontDefault(), "Say \"hi\"", {0.1f, -3}, 40, 2, YELLOW);
     DrawTextEx(Font{0, 0}, "x", {1e-7f, 1e7f}, 10.5f, 0, WHITE);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace window_logic;
 
-TEST(CollisionPointRec, LeftAndTopEdgesInsideRightAndBottomOutside) {
+TEST(window_logic_test, collision_point_rec_left_and_top_edges_inside_right_and_bottom_outside) {
     const Rectangle button{810.0f, 400.0f, 300.0f, 100.0f};
     struct Case {
         const char* what;
@@ -42,7 +42,7 @@ TEST(CollisionPointRec, LeftAndTopEdgesInsideRightAndBottomOutside) {
     }
 }
 
-TEST(RectPixels, CoversThePixelsWhoseCentreIsInside) {
+TEST(window_logic_test, rect_pixels_covers_the_pixels_whose_centre_is_inside) {
     struct Case {
         const char* what;
         Rectangle rec;
@@ -72,7 +72,7 @@ TEST(RectPixels, CoversThePixelsWhoseCentreIsInside) {
     }
 }
 
-TEST(NextCodePoint, DecodesUtf8AndReplacesBrokenSequences) {
+TEST(window_logic_test, next_code_point_decodes_utf8_and_replaces_broken_sequences) {
     struct Case {
         const char* what;
         std::string text;
@@ -107,7 +107,7 @@ float fake_advance(char32_t code_point) {
     return found == advances.end() ? 4.0f : found->second;
 }
 
-TEST(MeasureText, ScalesAdvancesAndAddsSpacingOfATenth) {
+TEST(window_logic_test, measure_text_scales_advances_and_adds_spacing_of_a_tenth) {
     struct Case {
         const char* what;
         const char* text;
@@ -133,14 +133,14 @@ TEST(MeasureText, ScalesAdvancesAndAddsSpacingOfATenth) {
     }
 }
 
-TEST(MeasureText, UsesTheFontsBaseSizeForScaling) {
+TEST(window_logic_test, measure_text_uses_the_fonts_base_size_for_scaling) {
     // The same font described at base size 20 with advances twice as large measures the same.
     const auto doubled = [](char32_t code_point) { return 2.0f * fake_advance(code_point); };
     EXPECT_EQ(measure_text_width("AB A", 30, 20.0f, doubled),
               measure_text_width("AB A", 30, 10.0f, fake_advance));
 }
 
-TEST(LayoutText, PenMovesByScaledAdvancePlusUnscaledSpacing) {
+TEST(window_logic_test, layout_text_pen_moves_by_scaled_advance_plus_unscaled_spacing) {
     std::vector<PlacedGlyph> glyphs{{U'x', 1.0f}}; // replaced, not appended to
     layout_text("AB A\xC3\xA9", 100.0f, 20.0f, 2.0f, 10.0f, fake_advance, glyphs);
     ASSERT_EQ(glyphs.size(), 4u); // the space moves the pen but draws nothing
@@ -157,7 +157,7 @@ TEST(LayoutText, PenMovesByScaledAdvancePlusUnscaledSpacing) {
     }
 }
 
-TEST(LayoutText, LastPenPositionMatchesMeasureTextWithItsSpacing) {
+TEST(window_logic_test, layout_text_last_pen_position_matches_measure_text_with_its_spacing) {
     // Drawing with spacing size / 10 puts the last glyph where MeasureText's width says.
     std::vector<PlacedGlyph> glyphs;
     layout_text("ABW", 0.0f, 30.0f, 3.0f, 10.0f, fake_advance, glyphs);
@@ -168,7 +168,7 @@ TEST(LayoutText, LastPenPositionMatchesMeasureTextWithItsSpacing) {
 
 constexpr std::int64_t MS = 1'000'000;
 
-TEST(FramePacing, PeriodOfATargetRate) {
+TEST(window_logic_test, frame_pacing_period_of_a_target_rate) {
     EXPECT_EQ(frame_period_ns(60), 16'666'667);
     EXPECT_EQ(frame_period_ns(30), 33'333'333);
     EXPECT_EQ(frame_period_ns(1), 1'000'000'000);
@@ -176,7 +176,7 @@ TEST(FramePacing, PeriodOfATargetRate) {
     EXPECT_EQ(frame_period_ns(-5), 0);
 }
 
-TEST(FramePacing, NextDeadline) {
+TEST(window_logic_test, frame_pacing_next_deadline) {
     const std::int64_t period = frame_period_ns(60);
     const std::int64_t start = 1000 * MS;
     struct Case {
@@ -204,7 +204,7 @@ TEST(FramePacing, NextDeadline) {
     }
 }
 
-TEST(FramePacing, DeadlinesDoNotDriftWithLateWakeUps) {
+TEST(window_logic_test, frame_pacing_deadlines_do_not_drift_with_late_wake_ups) {
     // Each frame wakes up to 0.9 ms late and works 5 ms; after 600 frames the deadline is still
     // exactly 600 periods after the start.
     const std::int64_t period = frame_period_ns(60);
@@ -220,7 +220,7 @@ TEST(FramePacing, DeadlinesDoNotDriftWithLateWakeUps) {
 
 // A clear is exact only if every pixel that may differ from its colour gets filled: the boxes
 // drawn since the previous clear of that colour, clipped to the framebuffer.
-TEST(ClearTracker, RepaintsExactlyWhatWasDrawnSinceTheLastClear) {
+TEST(window_logic_test, clear_tracker_repaints_exactly_what_was_drawn_since_the_last_clear) {
     const Color black{0, 0, 0, 255};
     ClearTracker tracker;
     std::vector<PixelBox> boxes;
@@ -252,7 +252,7 @@ TEST(ClearTracker, RepaintsExactlyWhatWasDrawnSinceTheLastClear) {
     EXPECT_EQ(boxes_text(), "0,0-10,10 20,0-30,10 ");
 }
 
-TEST(ClearTracker, FillsEverythingWhenThePixelsAreNotKnown) {
+TEST(window_logic_test, clear_tracker_fills_everything_when_the_pixels_are_not_known) {
     const Color black{0, 0, 0, 255};
     ClearTracker tracker;
     std::vector<PixelBox> boxes;
@@ -297,7 +297,7 @@ std::string left_presses(const std::vector<std::vector<std::pair<char, int>>>& p
     return frames;
 }
 
-TEST(ClickCounting, EachButtonDownCountsForExactlyOneFrame) {
+TEST(window_logic_test, click_counting_each_button_down_counts_for_exactly_one_frame) {
     struct Case {
         const char* what;
         std::vector<std::vector<std::pair<char, int>>> polls;
@@ -327,7 +327,7 @@ TEST(ClickCounting, EachButtonDownCountsForExactlyOneFrame) {
     }
 }
 
-TEST(ClickCounting, ButtonsAreKeptApart) {
+TEST(window_logic_test, click_counting_buttons_are_kept_apart) {
     MouseButtons mouse;
     mouse_down(mouse, SDL_RIGHT);
     mouse_end_poll(mouse);
@@ -338,7 +338,7 @@ TEST(ClickCounting, ButtonsAreKeptApart) {
     EXPECT_FALSE(mouse_pressed(mouse, -1));
 }
 
-TEST(WindowError, OneLineNamingTheCause) {
+TEST(window_logic_test, window_error_one_line_naming_the_cause) {
     struct Case {
         const char* display;
         const char* line;
@@ -357,7 +357,7 @@ TEST(WindowError, OneLineNamingTheCause) {
     }
 }
 
-TEST(WindowError, LostDisplayLineNamesTheDisplay) {
+TEST(window_logic_test, window_error_lost_display_line_names_the_display) {
     EXPECT_EQ(window_error::lost_display_line(":3"),
               "Combat Vorrhal: lost the connection to the display (DISPLAY=:3)");
     EXPECT_EQ(window_error::lost_display_line(nullptr),
