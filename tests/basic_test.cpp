@@ -5,41 +5,11 @@
 #include "basic_main_menu.hpp"
 #include "console.hpp"
 #include "constants.hpp"
+#include "menu_fixture.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
-namespace {
-
-class basic_test : public testing::Test {
-protected:
-    void SetUp() override {
-        window_double::reset();
-        window_double::set_measure_text([](std::string_view, int) { return 40; });
-        scripted_random::reset();
-    }
-    void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
-
-    static void queue_short_fight() {
-        scripted_random::queue_choice({1}); // Rolling Rock, missed
-        scripted_random::queue_success({false});
-    }
-};
-
-const Vector2 on_play = {960, 540};
-const Vector2 on_quit = {960, 750};
-
-// The same places, sizes, colours and labels as arena's menu.
-const std::vector<std::string> menu_frame = {
-    "ClearBackground(0 0 0 255)",
-    "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)",
-    "DrawTextEx(default | \"Play\" | 940 527.5 | 25 2 | 0 0 0 255)",
-    "DrawRectangleRec(900 614.5 120 67 | 130 130 130 255)",
-    "DrawTextEx(default | \"Options\" | 940 638 | 20 2 | 0 0 0 255)",
-    "DrawRectangleRec(900 722.5 120 67 | 230 41 55 255)",
-    "DrawTextEx(default | \"Quit\" | 940 746 | 20 2 | 255 255 255 255)",
-};
-
-} // namespace
+using basic_test = menu_fixture;
 
 TEST_F(basic_test, the_menu_is_arenas_menu) {
     window_double::script_close(2);

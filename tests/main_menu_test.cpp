@@ -3,26 +3,14 @@
 
 #include "console.hpp"
 #include "main_menu.hpp"
+#include "menu_fixture.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
 namespace {
 
-class main_menu_test : public testing::Test {
+class main_menu_test : public menu_fixture {
 protected:
-    void SetUp() override {
-        window_double::reset();
-        window_double::set_measure_text([](std::string_view, int) { return 40; });
-        scripted_random::reset();
-    }
-    void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
-
-    // The fight the tests start ends at the first turn menu; Arzkalin acts in that pass.
-    static void queue_short_fight() {
-        scripted_random::queue_choice({1}); // Rolling Rock, missed
-        scripted_random::queue_success({false});
-    }
-
     static std::vector<std::string> names(const std::vector<window_double::Call>& calls) {
         std::vector<std::string> result;
         for (const window_double::Call& call : calls) {
@@ -30,20 +18,6 @@ protected:
         }
         return result;
     }
-};
-
-const Vector2 on_play = {960, 540};
-const Vector2 on_options = {960, 640};
-const Vector2 on_quit = {960, 750};
-
-const std::vector<std::string> menu_frame = {
-    "ClearBackground(0 0 0 255)",
-    "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)",
-    "DrawTextEx(default | \"Play\" | 940 527.5 | 25 2 | 0 0 0 255)",
-    "DrawRectangleRec(900 614.5 120 67 | 130 130 130 255)",
-    "DrawTextEx(default | \"Options\" | 940 638 | 20 2 | 0 0 0 255)",
-    "DrawRectangleRec(900 722.5 120 67 | 230 41 55 255)",
-    "DrawTextEx(default | \"Quit\" | 940 746 | 20 2 | 255 255 255 255)",
 };
 
 } // namespace
