@@ -5,11 +5,7 @@
 #include "menu_loop.hpp"
 
 std::vector<Button> create_menu(const std::vector<int>& screen) {
-    std::vector<Button> buttons;
-    for (const MenuEntry& entry : menu_entries()) {
-        buttons.push_back(create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
-    }
-    return buttons;
+    return build_menu<Button>(screen, create_button);
 }
 
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,

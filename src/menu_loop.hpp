@@ -9,6 +9,16 @@
 #include "raylib.h"
 #include "ui_layout.hpp"
 
+// The menu's buttons, one per row of the menu table, made by the program's own create_button.
+template <class Button, class CreateButton>
+std::vector<Button> build_menu(const std::vector<int>& screen, CreateButton create_button) {
+    std::vector<Button> buttons;
+    for (const MenuEntry& entry : menu_entries()) {
+        buttons.push_back(create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
+    }
+    return buttons;
+}
+
 // One input step: a left click on "Play" takes the menu down for good and runs the fight
 // (start_fight blocks until it is over); a click on "Quit" clears running. "Options" is never
 // tested, and each test asks for the pointer afresh.
