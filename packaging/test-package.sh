@@ -160,6 +160,17 @@ wait_lines() {
     return 1
 }
 
+# entry_command ENTRY: the desktop entry's Exec line, checked to start a program of the package.
+entry_command() {
+    local exec_line
+    exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p;T;q}' "$1")
+    [[ -n $exec_line ]] || fail "$1 has no Exec line"
+    [[ $exec_line != *%* ]] || fail "$1: unexpected field code in '$exec_line'"
+    [[ $(dpkg -S "${exec_line%% *}" 2>/dev/null) == "$package: ${exec_line%% *}" ]] ||
+        fail "$1 runs ${exec_line%% *}, which is not the package's"
+    echo "$exec_line"
+}
+
 # play ENTRY HEAD...: starts the program of the desktop entry ENTRY through its Exec line, clicks
 # Play, fights (Fire Ball, then a number the turn menu does not offer), closes the window with
 # Escape and checks the transcript: its first lines must be HEAD.
@@ -168,13 +179,7 @@ play() {
     shift
     local -a head=("$@") command
     mkdir "$out"
-    local exec_line
-    exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p;T;q}' "$entry")
-    [[ -n $exec_line ]] || fail "$entry has no Exec line"
-    [[ $exec_line != *%* ]] || fail "$entry: unexpected field code in '$exec_line'"
-    read -ra command <<<"$exec_line"
-    [[ $(dpkg -S "${command[0]}" 2>/dev/null) == "$package: ${command[0]}" ]] ||
-        fail "$entry runs ${command[0]}, which is not the package's"
+    read -ra command <<<"$(entry_command "$entry")"
     step "playing ${command[0]} (from $(basename "$entry"))"
 
     # The fight reads whitespace-separated numbers: cast 0 1 0 (Fire Ball), then 0 at the next
@@ -241,3 +246,14 @@ play io.github.combat_vorrhal.ArenaBasic.desktop "" "Tovin le dieu" "Mage" "Xp: 
 # arena first prints the health bar's two values: before and after entering the arena.
 play io.github.combat_vorrhal.Arena.desktop "50/50" "45/50" "" "Tovin le dieu" "Mage" "Xp: 0" \
     "Health: 45/50"
+
+# A player at a desktop: each installed entry's program started in a terminal, as the entry asks,
+# under a window manager; the terminal must get the screen and the keys once Play is clicked.
+desktop_test=$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/desktop_test.sh
+for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
+    io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
+    entry=$apps/${entry_row%%:*}
+    step "playing $(basename "$entry") from a terminal under ${entry_row#*:}"
+    bash "$desktop_test" "${entry_row#*:}" "$(entry_command "$entry")" "$entry" ||
+        fail "playing $(basename "$entry") from a desktop"
+done

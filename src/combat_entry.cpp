@@ -3,6 +3,7 @@
 
 #include "combat.hpp"
 #include "combat_interface.hpp"
+#include "raylib.h"
 
 // The roster comes by value: the fight is entered with the caller's copy.
 void init_combat(Player& hero,
@@ -10,5 +11,8 @@ void init_combat(Player& hero,
                  const std::vector<int>& screen) {
     std::vector<Ennemy> party = make_party(roster);
     display_combat_interface(hero, party, screen);
+    // The fight is played in the terminal the game was started from: once the bar's frame is
+    // shown, the full-screen window steps aside so that the terminal is in front, with the keys.
+    MinimizeWindow();
     combat(hero, party);
 }

@@ -4,6 +4,7 @@
 
 #include "constants.hpp"
 #include "window_check.hpp"
+#include "window_icon.hpp"
 
 namespace {
 
@@ -90,6 +91,10 @@ const std::vector<MenuEntry>& menu_entries() {
 std::vector<int> open_game_window() {
     require_window_possible(); // real raylib would crash without a display
     InitWindow(300, 233, "Combat Vorrhal");
+    SetWindowIcon(window_icon());
+    // After the fight the window stays minimised while the player reads how it ended; the loop
+    // must go on running there so that a close request still ends the game.
+    SetWindowState(FLAG_WINDOW_ALWAYS_RUN);
     ToggleFullscreen();
     if (IsWindowFullscreen()) {
         const int monitor = GetCurrentMonitor();

@@ -1,6 +1,8 @@
 // arena_basic's button, menu and fight entry, on the recording double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "basic_combat.hpp"
 #include "basic_main_menu.hpp"
 #include "console.hpp"
@@ -53,6 +55,9 @@ TEST_F(basic_test, play_goes_straight_to_the_fight) {
     const auto begin = std::find_if(
         press, frame.end(), [](const window_double::Call& c) { return c.name == "BeginDrawing"; });
     ASSERT_NE(frame.end(), begin);
+    // The window steps aside for the terminal at once, before the fight.
+    EXPECT_EQ("MinimizeWindow", (begin - 1)->name);
+    EXPECT_EQ(1u, window_double::calls_named("MinimizeWindow").size());
     EXPECT_EQ("ClearBackground", (begin + 1)->name);
     EXPECT_EQ("EndDrawing", (begin + 2)->name);
     for (int f = 1; f < 4; ++f) {

@@ -1,6 +1,8 @@
 // arena's start-up, main menu and menu loop, on the recording double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console.hpp"
 #include "main_menu.hpp"
 #include "menu_fixture.hpp"
@@ -28,11 +30,16 @@ TEST_F(main_menu_test, start_up_opens_the_window_full_screen_and_lays_out_on_the
     EXPECT_EQ(0, run_arena());
     const std::vector<std::string> start = names(window_double::calls());
     const std::vector<std::string> expected_start = {
-        "InitWindow",      "ToggleFullscreen", "IsWindowFullscreen", "GetCurrentMonitor",
-        "GetMonitorWidth", "GetMonitorHeight", "SetTargetFPS"};
+        "InitWindow",       "SetWindowIcon",      "SetWindowState",
+        "ToggleFullscreen", "IsWindowFullscreen", "GetCurrentMonitor",
+        "GetMonitorWidth",  "GetMonitorHeight",   "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
-    EXPECT_EQ(expected_start, std::vector<std::string>(start.begin(), start.begin() + 7));
+    EXPECT_EQ(expected_start,
+              std::vector<std::string>(start.begin(), start.begin() + expected_start.size()));
     EXPECT_EQ("300 233 \"Combat Vorrhal\"", window_double::calls_named("InitWindow")[0].args);
+    // The game's icon, 64 by 64 in 8-bit RGBA; the loop keeps running while minimised.
+    EXPECT_EQ("64 64 1 7 | pixels", window_double::calls_named("SetWindowIcon")[0].args);
+    EXPECT_EQ("256", window_double::calls_named("SetWindowState")[0].args);
     EXPECT_EQ("60", window_double::calls_named("SetTargetFPS")[0].args);
     EXPECT_EQ("DrawRectangleRec(1120 630 320 180 | 0 121 241 255)",
               window_double::drawn_in_frame(0)[1]);
@@ -112,8 +119,13 @@ TEST_F(main_menu_test, play_runs_one_fight_then_the_menu_stays_empty) {
     const std::vector<std::string> after_click(press, in_frame_1.end());
     EXPECT_EQ(1, std::count(after_click.begin(), after_click.end(), "BeginDrawing"));
     EXPECT_EQ("EndDrawing", after_click.back());
-    // Nothing touches the window while the fight runs: the next call is the loop's own frame.
-    EXPECT_EQ("BeginDrawing", window_double::calls_in_frame(2).front().name);
+    // Once that frame is presented the window steps aside for the terminal, and nothing else
+    // touches it while the fight runs: the next call is the loop's own frame.
+    const std::vector<std::string> in_frame_2 = names(window_double::calls_in_frame(2));
+    ASSERT_LE(2u, in_frame_2.size());
+    EXPECT_EQ("MinimizeWindow", in_frame_2[0]);
+    EXPECT_EQ("BeginDrawing", in_frame_2[1]);
+    EXPECT_EQ(1u, window_double::calls_named("MinimizeWindow").size());
     EXPECT_EQ("DrawRectangleRec(886 533.5 148 13 | 230 41 55 255)",
               window_double::drawn_in_frame(1)[3]);
 

@@ -254,6 +254,19 @@ int GetMonitorHeight(int monitor) {
 
 void SetTargetFPS(int fps) { record("SetTargetFPS", format(fps)); }
 
+void SetWindowState(unsigned int flags) {
+    record("SetWindowState", format(static_cast<int>(flags)));
+}
+
+// The picture's size and format, and whether it has pixels at all.
+void SetWindowIcon(Image image) {
+    record("SetWindowIcon", format(image.width) + " " + format(image.height) + " " +
+                                format(image.mipmaps) + " " + format(image.format) +
+                                (image.data != nullptr ? " | pixels" : " | no pixels"));
+}
+
+void MinimizeWindow(void) { record("MinimizeWindow"); }
+
 void BeginDrawing(void) { record("BeginDrawing"); }
 
 void EndDrawing(void) {

@@ -38,6 +38,27 @@ typedef struct Font {
     int handle;
 } Font;
 
+// Pixels in memory, laid out as raylib lays them out. The game only hands one to SetWindowIcon.
+typedef struct Image {
+    void* data;  // width * height pixels, row by row, in `format`
+    int width;   // pixels
+    int height;  // pixels
+    int mipmaps; // 1: the picture itself only
+    int format;  // a PixelFormat
+} Image;
+
+// The one pixel format the game uses, numbered as raylib numbers it: 8-bit red, green, blue,
+// alpha.
+typedef enum PixelFormat {
+    PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 = 7,
+} PixelFormat;
+
+// The one window state flag the game sets, with raylib's value: keep the loop running while the
+// window is minimised (raylib otherwise waits inside EndDrawing until it is restored).
+typedef enum ConfigFlags {
+    FLAG_WINDOW_ALWAYS_RUN = 0x00000100,
+} ConfigFlags;
+
 // Mouse buttons, numbered as raylib numbers them.
 typedef enum MouseButton {
     MOUSE_BUTTON_LEFT = 0,
@@ -75,6 +96,11 @@ int GetCurrentMonitor(void);       // index of the window's monitor
 int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
 int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index
 void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
+
+// What the desktop shows of the window.
+void SetWindowIcon(Image image);         // the window's icon, 8-bit RGBA; the pixels are copied
+void SetWindowState(unsigned int flags); // set state flags (here FLAG_WINDOW_ALWAYS_RUN)
+void MinimizeWindow(void);               // ask the window manager to minimise the window
 
 // Frames.
 void BeginDrawing(void);           // start a frame

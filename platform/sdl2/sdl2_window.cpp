@@ -153,6 +153,11 @@ void InitWindow(int width, int height, const char* title) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // raylib's window takes its class from the title; the desktop entries' StartupWMClass
+    // names it, so that task bars group the window with its menu entry. SDL 2 reads these from
+    // the environment in SDL_Init; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", title != nullptr ? title : "", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", title != nullptr ? title : "", 0);
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
         fail("no display (" + window_error::display_cause(nullptr) + ")");
@@ -258,6 +263,31 @@ int GetMonitorHeight(int monitor) {
         return 0;
     }
     return mode.h;
+}
+
+// The loop never waits for a minimised window to come back here, so the one flag the game sets,
+// FLAG_WINDOW_ALWAYS_RUN, is how this layer behaves anyway.
+void SetWindowState(unsigned int /*flags*/) {}
+
+void SetWindowIcon(Image image) {
+    if (state.window == nullptr || image.data == nullptr || image.width <= 0 || image.height <= 0 ||
+        image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.data, image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(state.window, icon); // copies the pixels
+        SDL_FreeSurface(icon);
+    }
+}
+
+// A request to the window manager, sent at once: the fight that follows blocks the loop. With
+// no window manager nobody answers it and the window stays as it is, as with raylib.
+void MinimizeWindow(void) {
+    if (state.window != nullptr) {
+        SDL_MinimizeWindow(state.window);
+    }
 }
 
 void SetTargetFPS(int fps) {

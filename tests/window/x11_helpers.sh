@@ -218,3 +218,66 @@ x11_clean_up() {
     x11_stop_xvfb "$1"
     rm -rf "$1"
 }
+
+# x11_start_wm WORKDIR DISPLAY WM: starts a window manager (openbox or metacity) on DISPLAY and
+# waits until it manages the screen, that is until it names its check window on the root as
+# EWMH says. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
+x11_start_wm() {
+    local dir=$1 display=$2 wm=$3 i
+    case $wm in
+    openbox) DISPLAY=$display openbox --sm-disable >"$dir/wm.log" 2>&1 </dev/null & ;;
+    metacity) DISPLAY=$display metacity --sm-disable >"$dir/wm.log" 2>&1 </dev/null & ;;
+    *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
+    esac
+    echo $! >"$dir/wm.pid"
+    for ((i = 0; i < 100; i++)); do
+        if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            grep -q 'window id'; then
+            return 0
+        fi
+        x11_alive "$(cat "$dir/wm.pid")" || break
+        sleep 0.1
+    done
+    echo "$wm did not start; its log:" >&2
+    cat "$dir/wm.log" >&2
+    return 1
+}
+
+# x11_stop_wm WORKDIR: stops the window manager that x11_start_wm started there.
+x11_stop_wm() {
+    [[ -s $1/wm.pid ]] || return 0
+    kill "$(cat "$1/wm.pid")" 2>/dev/null
+    rm -f "$1/wm.pid"
+}
+
+# x11_active_window DISPLAY: the window the window manager says has the focus, as a decimal id
+# (what xdotool prints), or nothing.
+x11_active_window() {
+    local id
+    id=$(DISPLAY=$1 xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null |
+        sed -n 's/.*window id # \(0x[0-9a-fA-F]*\).*/\1/p')
+    [[ -n $id ]] && echo $((id))
+}
+
+# x11_window_state DISPLAY WINDOW: the ICCCM state of a managed window: Normal, Iconic or
+# Withdrawn (nothing when it has none).
+x11_window_state() {
+    DISPLAY=$1 xprop -id "$2" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
+}
+
+# x11_window_pid DISPLAY WINDOW: the process that owns a window, from its _NET_WM_PID.
+x11_window_pid() {
+    DISPLAY=$1 xprop -id "$2" -notype _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'
+}
+
+# x11_wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; 1 if it never
+# did within SECONDS.
+x11_wait_for() {
+    local limit=$(($1 * 10)) i
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}

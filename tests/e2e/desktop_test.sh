@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# A player at a desktop: the program started as its menu entry starts it, in a terminal (xterm),
+# under a real window manager. A held click on "Play" must hand the screen and the keyboard to
+# the terminal: the fight is typed into whatever has the focus, as a person types, and read
+# from the terminal's own record of what it showed. Then the game is ended the way the row
+# says, and nothing of it may be left running.
+#   desktop_test.sh ROW PROGRAM DESKTOP_ENTRY
+# PROGRAM is what the entry's Exec line starts (arena or arena_basic); the window's class must
+# be the entry's StartupWMClass. A row is WM_ENDING:
+#   escape: after the fight, bring the window back (as a task bar does) and press Escape
+#   close_window: after the fight, close the minimised window through the window manager
+#   close_terminal: after the fight, close the terminal
+#   close_terminal_in_fight: close the terminal while the fight waits for the player
+# rows: openbox_escape openbox_close_terminal metacity_close_window metacity_close_terminal_in_fight
+set -u
+case_name=$1
+program=$2
+entry=$3
+name=$(basename "$program")
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+
+wm=${case_name%%_*}
+ending=${case_name#*_}
+case $wm:$ending in
+openbox:* | metacity:*) ;;
+*) fail "unknown row" ;;
+esac
+case $ending in
+escape | close_window | close_terminal | close_terminal_in_fight) ;;
+*) fail "unknown row" ;;
+esac
+
+terminal_pid=
+desktop_cleanup() {
+    [[ -n $terminal_pid ]] && kill -9 "$terminal_pid" 2>/dev/null
+    [[ -n ${game_pid:-} ]] && kill -9 "$game_pid" 2>/dev/null
+    x11_stop_wm "$work"
+    e2e_cleanup
+}
+trap desktop_cleanup EXIT
+
+x11_require xterm xprop wmctrl "$wm" || exit 1
+grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ -n $wm_class ]] || fail "$entry names no StartupWMClass"
+
+e2e_start_xvfb
+x11_start_wm "$work" "$display" "$wm" || fail "no window manager"
+
+# The terminal's record of everything it showed: the fight's output and the echo of the keys.
+log=$work/terminal.log
+e2e_extra_log=$log
+# The terminal runs the program through sh only to write down its exit status.
+DISPLAY=$display xterm -geometry 80x30+0+0 -bg '#204060' -fg white -l -lf "$log" \
+    -e sh -c '"$1"; echo $? >"$0"' "$work/status" "$program" >"$work/terminal.out" 2>&1 &
+terminal_pid=$!
+terminal_window=$(DISPLAY=$display xdotool search --sync --onlyvisible --pid "$terminal_pid" \
+    2>/dev/null | head -n 1)
+[[ -n $terminal_window ]] || fail "no terminal window"
+e2e_wait_menu 15
+game=$(x11_wait_window "$display" "Combat Vorrhal")
+game_pid=$(x11_window_pid "$display" "$game")
+[[ -n $game_pid ]] || fail "the game's window names no process"
+
+# What task bars and docks read: the class that groups the window with its entry, the icon.
+class=$(DISPLAY=$display xprop -id "$game" -notype WM_CLASS | sed -n 's/^WM_CLASS = //p')
+[[ $class == "\"$wm_class\", \"$wm_class\"" ]] ||
+    fail "window class $class, the entry's StartupWMClass is '$wm_class'"
+DISPLAY=$display xprop -id "$game" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+    fail "the window has no 64 by 64 icon"
+
+# count PATTERN: lines of the terminal's record matching the extended regular expression.
+count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
+# wait_count N PATTERN: waits until N such lines are there.
+has_count() { (($(count "$2") >= $1)); }
+wait_count() { x11_wait_for 10 has_count "$1" "$2" || fail "the terminal never showed $1 x '$2'"; }
+game_gone() { ! x11_alive "$game_pid"; }
+terminal_in_front() {
+    [[ $(x11_active_window "$display") == "$terminal_window" ]] &&
+        [[ $(x11_window_state "$display" "$game") == Iconic ]]
+}
+# A pixel of the terminal's background, clear of the text: the terminal is on screen.
+terminal_pixel="440 200 32 64 96"
+
+x11_held_click "$display" 960 540
+x11_wait_for 10 terminal_in_front ||
+    fail "the terminal did not come to the front (active window $(x11_active_window "$display"), game window $(x11_window_state "$display" "$game"))"
+wait_count 1 '^3\. Escape'
+x11_wait_pixels "$display" "$work/fight.ppm" 5 "$terminal_pixel" || fail "the terminal is not shown"
+
+# The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
+# not offer. Enemies cannot take the hero's 65 health and shield in these three passes.
+DISPLAY=$display xdotool type --delay 20 $'1\n'
+wait_count 6 '^Combinaison : '
+wait_count 2 '^3\. Escape'
+DISPLAY=$display xdotool type --delay 20 $'2\n0 1 0\n'
+wait_count 1 '^Tovin le dieu casts Fire Ball$'
+wait_count 3 '^3\. Escape'
+
+close_terminal() {
+    DISPLAY=$display wmctrl -i -c "$terminal_window"
+    x11_wait_exit "$terminal_pid" 5 || fail "the terminal is still open"
+    terminal_pid=
+    x11_wait_for 5 game_gone || fail "the game outlived its terminal"
+}
+
+if [[ $ending == close_terminal_in_fight ]]; then
+    close_terminal
+    echo "ok: $name $case_name"
+    exit 0
+fi
+
+DISPLAY=$display xdotool type --delay 20 $'4\n'
+# The pass ends with Arzkalin's third turn, and with it the fight.
+wait_count 3 "^Arzkalin (casts|fails) "
+sleep 0.5
+(($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
+x11_alive "$game_pid" || fail "the game ended with the fight"
+terminal_in_front || fail "the terminal did not stay in front after the fight"
+x11_wait_pixels "$display" "$work/after.ppm" 2 "$terminal_pixel" ||
+    fail "the end of the fight is not shown"
+
+case $ending in
+escape)
+    DISPLAY=$display xdotool windowactivate "$game"
+    x11_wait_pixels "$display" "$work/back.ppm" 5 "${black_pixels[@]}" "440 200 0 0 0" ||
+        fail "the window did not come back full screen and black"
+    x11_key "$display" Escape
+    ;;
+close_window) DISPLAY=$display wmctrl -i -c "$game" ;;
+close_terminal)
+    close_terminal
+    echo "ok: $name $case_name"
+    exit 0
+    ;;
+esac
+
+# The terminal closes once the program it runs has ended.
+x11_wait_exit "$terminal_pid" 5 || fail "still running 5 s after the game was closed"
+terminal_pid=
+[[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "exit status '$(cat "$work/status")'"
+x11_alive "$game_pid" && fail "the game is still running"
+echo "ok: $name $case_name"
