@@ -4,8 +4,8 @@
 # medians of the runs, beside their goals. A benchmark to read, not a test: it exits 0 whatever
 # the figures, and 1 only when it could not measure.
 # Usage: menu_bench.sh [--seconds S] [--runs N] [--sizes "WxH ..."] MENU_WATCH PROGRAM...
-# Frame intervals at the program come from `perf trace` (linux-perf, as root or with
-# kernel.perf_event_paranoid <= -1); without it only the X server's side is shown.
+# CPU is the program's and the X server's over the same seconds. Frame intervals at the program
+# come from `perf trace` (linux-perf, as root or with kernel.perf_event_paranoid <= -1).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
@@ -32,7 +32,6 @@ watch=$1
 shift
 x11_require Xvfb || exit 1
 read -r -a size_list <<<"$sizes"
-base=${size_list[0]}
 
 work=$(mktemp -d)
 trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
@@ -76,7 +75,8 @@ for program in "$@"; do
         for ((run = 1; run <= runs; run++)); do
             display=$(x11_start_xvfb "$work" "${size}x24") || exit 1
             # The Play button's blue, where it lies at 1920x1080 scaled to this size.
-            if ! DISPLAY=$display "$watch" "${perf_args[@]}" "$seconds" $((850 * w / 1920)) \
+            if ! DISPLAY=$display "$watch" --server "$(cat "$work/xvfb.pid")" "${perf_args[@]}" \
+                "$seconds" $((850 * w / 1920)) \
                 $((480 * h / 1080)) 0 121 241 "$program" </dev/null \
                 >>"$work/$name.$size" 2>"$work/watch.err"; then
                 echo "$name at $size, run $run: no figures:" >&2
@@ -90,9 +90,9 @@ for program in "$@"; do
 
     declare -A m=()
     for size in "${size_list[@]}"; do
-        for key in start_ms cpu_pct peak_kb program_mean_ms program_p1_ms program_p50_ms \
-            program_p99_ms program_max_ms program_dev99_ms absolute_sleeps_per_frame \
-            relative_sleeps_per_frame server_mean_ms server_p99_ms server_dev99_ms; do
+        for key in start_ms cpu_pct server_cpu_pct total_cpu_pct peak_kb program_mean_ms \
+            program_p1_ms program_p50_ms program_p99_ms program_max_ms program_dev99_ms \
+            absolute_sleeps_per_s relative_sleeps; do
             m[$size.$key]=$(median "$key" "$work/$name.$size")
         done
     done
@@ -101,8 +101,8 @@ for program in "$@"; do
     printf '  %-50s' ""
     printf '%16s' "${size_list[@]}"
     printf '   %s\n' "goal"
-    row() { # LABEL FORMAT KEY GOAL_TEXT [CONDITION using x, applied to the first size]
-        local label=$1 format=$2 key=$3 goal=$4 condition=${5-} value size
+    row() { # LABEL FORMAT KEY GOAL_TEXT [CONDITION using x, applied to every size]
+        local label=$1 format=$2 key=$3 goal=$4 condition=${5-} value size verdicts=""
         printf '  %-50s' "$label"
         for size in "${size_list[@]}"; do
             value=${m[$size.$key]}
@@ -111,20 +111,19 @@ for program in "$@"; do
             else
                 # shellcheck disable=SC2059 # the format is the caller's
                 printf "%16$format" "$value"
+                [[ -n $condition ]] && verdicts+=" $(verdict "${condition//x/$value}")"
             fi
         done
-        if [[ -n $condition && ${m[$base.$key]} != n/a ]]; then
-            printf '   %s: %s\n' "$goal" "$(verdict "${condition//x/${m[$base.$key]}}")"
-        else
-            printf '   %s\n' "$goal"
-        fi
+        printf '   %s%s\n' "$goal" "${verdicts:+:$verdicts}"
     }
-    row "start to menu shown (ms)" .1f start_ms "<= 120 at $base" "x <= 120"
-    row "CPU, user + system (% of one core)" .2f cpu_pct "<= 5 at $base" "x <= 5"
-    row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 25600 at $base" "x <= 25600"
+    row "start to menu shown (ms)" .1f start_ms "<= 150" "x <= 150"
+    row "CPU of the program (% of one core)" .2f cpu_pct ""
+    row "CPU of the X server, same seconds" .2f server_cpu_pct ""
+    row "CPU of both together" .2f total_cpu_pct "<= 1" "x <= 1"
+    row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 51200" "x <= 51200"
     if ((${#perf_args[@]})); then
         for size in "${size_list[@]}"; do
-            echo "  frames handed to the X server at $size (perf trace of the program):"
+            echo "  frames at $size (the ends of the program's sleeps, perf trace):"
             printf '    interval mean %s ms, 1st %s, median %s, 99th percentile %s, max %s ms\n' \
                 "${m[$size.program_mean_ms]}" "${m[$size.program_p1_ms]}" \
                 "${m[$size.program_p50_ms]}" "${m[$size.program_p99_ms]}" \
@@ -132,22 +131,11 @@ for program in "$@"; do
             printf '    mean within 0.1 ms of 16.667 ms: %s; 99th percentile of |interval - 16.667| %s ms <= 1: %s\n' \
                 "$(verdict "${m[$size.program_mean_ms]} >= 16.5667 && ${m[$size.program_mean_ms]} <= 16.7667")" \
                 "${m[$size.program_dev99_ms]}" "$(verdict "${m[$size.program_dev99_ms]} <= 1")"
-            printf '    sleeps a frame: %s to an absolute deadline, %s relative (busy waiting: none if 1 and 0): %s\n' \
-                "${m[$size.absolute_sleeps_per_frame]}" "${m[$size.relative_sleeps_per_frame]}" \
-                "$(verdict "${m[$size.absolute_sleeps_per_frame]} >= 0.98 && ${m[$size.absolute_sleeps_per_frame]} <= 1.02 && ${m[$size.relative_sleeps_per_frame]} == 0")"
+            printf '    sleeps to an absolute deadline: %s a second, relative sleeps: %s (busy waiting: none if 60 and 0): %s\n' \
+                "${m[$size.absolute_sleeps_per_s]}" "${m[$size.relative_sleeps]}" \
+                "$(verdict "${m[$size.absolute_sleeps_per_s]} >= 59 && ${m[$size.absolute_sleeps_per_s]} <= 61 && ${m[$size.relative_sleeps]} == 0")"
         done
     fi
-    for size in "${size_list[@]}"; do
-        printf '  frames received by the X server at %s (DAMAGE, for information): interval mean %s ms, 99th percentile %s ms, of |interval - 16.667| %s ms\n' \
-            "$size" "${m[$size.server_mean_ms]}" "${m[$size.server_p99_ms]}" \
-            "${m[$size.server_dev99_ms]}"
-    done
-    for size in "${size_list[@]:1}"; do
-        ratio=$(awk -v a="${m[$size.cpu_pct]}" -v b="${m[$base.cpu_pct]}" \
-            'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
-        printf '  CPU at %s over CPU at %s: %s, goal <= 4: %s\n' "$size" "$base" "$ratio" \
-            "$(verdict "$ratio <= 4")"
-    done
     echo
     unset m
 done

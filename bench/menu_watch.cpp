@@ -1,13 +1,12 @@
 // Watches one program's menu from outside, as a client of the same X server. It starts the
 // program and times how long until a screen pixel shows the menu's colour. Then, for a number of
-// seconds, it reads the program's CPU time and peak memory from /proc and records every frame
-// the X server receives (DAMAGE events). With --perf it then records, for as many seconds more,
-// every frame the program hands to the server and every sleep it takes (perf trace of its writev
-// and clock_nanosleep calls): afterwards, so that the tracing's cost is not counted as the
-// program's. Prints one line of key=value figures.
+// seconds, it reads from /proc the CPU time of the program and of the X server (--server PID)
+// over the same interval, and the program's peak memory. With --perf it then records, for as
+// many seconds more, every sleep the program takes (perf trace of its clock_nanosleep calls):
+// afterwards, so that the tracing's cost is not counted as the program's. Prints one line of
+// key=value figures.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +18,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -29,11 +27,9 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: menu_watch [--perf FILE] SECONDS X Y R G B PROGRAM [ARGS...]\n"
+    "usage: menu_watch [--server PID] [--perf FILE] SECONDS X Y R G B PROGRAM [ARGS...]\n"
     "  waits for pixel (X, Y) to have colour (R, G, B), then watches for SECONDS\n";
 constexpr double PERIOD_MS = 1000.0 / 60.0;
-// Events closer than this to the previous one belong to the same frame.
-constexpr double SAME_FRAME_MS = 4.0;
 constexpr double SHOW_TIMEOUT_MS = 10'000.0;
 constexpr long PIXEL_POLL_NS = 250'000;
 
@@ -111,36 +107,6 @@ bool pixel_is(Display* display, Window root, int x, int y, const int rgb[3]) {
     return same;
 }
 
-// The topmost viewable top-level window that contains the point.
-Window window_at(Display* display, Window root, int x, int y) {
-    Window root_out = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, root, &root_out, &parent, &children, &count) == 0) {
-        return 0;
-    }
-    for (unsigned int i = 0; i < count; ++i) { // bottom to top
-        XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) != 0 && a.map_state == IsViewable &&
-            x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height) {
-            found = children[i];
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
-// Adds an event to a list of frame times unless it belongs to the last frame.
-void add_frame(std::vector<double>& frames, double at) {
-    if (frames.empty() || at - frames.back() > SAME_FRAME_MS) {
-        frames.push_back(at);
-    }
-}
-
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const double rank = p / 100.0 * static_cast<double>(values.size() - 1);
@@ -174,39 +140,34 @@ std::string interval_figures(const std::string& prefix, const std::vector<double
     return text;
 }
 
-// perf trace's lines: "  16.683 ( 0.014 ms): writev(fd: 3, ...) = 44", times in milliseconds.
-// Each writev starts a frame handed to the server (SDL sends a frame's image request and the
-// round trip after it in one call); the sleeps are counted, absolute or relative.
+// perf trace's lines: "  16.683 ( 0.014 ms): clock_nanosleep(which_clock: ..., flags: 1, ...)",
+// times in milliseconds. A frame ends in one sleep to an absolute deadline (flags: 1), so the
+// frames' intervals are those between the ends of these sleeps; any relative sleep is counted.
 std::string traced_figures(const std::string& path) {
     static const std::regex line(R"(^\s*([0-9.]+) \(\s*([0-9.]+) ms\): (?:\S+/\d+ )?(\w+)\((.*))");
     std::ifstream file(path);
     std::string text;
-    std::vector<double> handed;
-    long absolute_sleeps = 0;
+    std::vector<double> wake_ups;
     long relative_sleeps = 0;
     while (std::getline(file, text)) {
         std::smatch m;
-        if (!std::regex_search(text, m, line)) {
+        if (!std::regex_search(text, m, line) ||
+            (m[3] != "clock_nanosleep" && m[3] != "nanosleep")) {
             continue;
         }
-        const double at = std::stod(m[1].str());
-        if (m[3] == "writev") {
-            add_frame(handed, at);
-        } else if (m[3] == "clock_nanosleep" || m[3] == "nanosleep") {
-            ++(m[4].str().find("flags: 1") != std::string::npos ? absolute_sleeps
-                                                                : relative_sleeps);
+        if (m[4].str().find("flags: 1") != std::string::npos) {
+            wake_ups.push_back(std::stod(m[1].str()) + std::stod(m[2].str()));
+        } else {
+            ++relative_sleeps;
         }
     }
-    if (handed.size() < 3) {
-        return "program_frames=" + std::to_string(handed.size());
-    }
-    const double frames = static_cast<double>(handed.size());
+    // Over the span the trace saw: tracing starts a little after it is asked to.
+    const double span_s = wake_ups.size() > 1 ? (wake_ups.back() - wake_ups.front()) / 1e3 : 0.0;
     char sleeps[160];
-    std::snprintf(sleeps, sizeof sleeps,
-                  " absolute_sleeps_per_frame=%.2f relative_sleeps_per_frame=%.2f",
-                  static_cast<double>(absolute_sleeps) / frames,
-                  static_cast<double>(relative_sleeps) / frames);
-    return interval_figures("program", handed) + sleeps;
+    std::snprintf(sleeps, sizeof sleeps, " absolute_sleeps_per_s=%.2f relative_sleeps=%ld",
+                  span_s > 0.0 ? static_cast<double>(wake_ups.size() - 1) / span_s : 0.0,
+                  relative_sleeps);
+    return interval_figures("program", wake_ups) + sleeps;
 }
 
 } // namespace
@@ -214,9 +175,16 @@ std::string traced_figures(const std::string& path) {
 int main(int argc, char** argv) {
     int first = 1;
     std::string perf_file;
-    if (argc > 2 && std::strcmp(argv[1], "--perf") == 0) {
-        perf_file = argv[2];
-        first = 3;
+    pid_t server = 0;
+    while (argc - first > 2 && std::strncmp(argv[first], "--", 2) == 0) {
+        if (std::strcmp(argv[first], "--perf") == 0) {
+            perf_file = argv[first + 1];
+        } else if (std::strcmp(argv[first], "--server") == 0) {
+            server = static_cast<pid_t>(std::atol(argv[first + 1]));
+        } else {
+            break;
+        }
+        first += 2;
     }
     if (argc - first < 7) {
         std::fputs(USAGE, stderr);
@@ -232,11 +200,6 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         die("cannot open the display", 0);
-    }
-    int damage_event = 0;
-    int damage_error = 0;
-    if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
-        die("the X server has no DAMAGE extension", 0);
     }
     const Window root = DefaultRootWindow(display);
 
@@ -257,38 +220,19 @@ int main(int argc, char** argv) {
     }
     const double shown = now_ms();
     const double cpu_shown = cpu_ns(program);
-    const Window window = window_at(display, root, x, y);
-    if (window == 0) {
-        die("no window under the menu's pixel", program);
-    }
-    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    XFlush(display);
-    std::vector<double> received;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    const double end = shown + seconds * 1000.0;
-    while (true) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == damage_event + XDamageNotify) {
-                add_frame(received, now_ms());
-                XDamageSubtract(display, damage, None, None);
-                XFlush(display);
-            }
-        }
-        const double left = end - now_ms();
-        if (left <= 0.0) {
-            break;
-        }
-        poll(&connection, 1, static_cast<int>(std::ceil(left)));
-    }
+    const double server_shown = server > 0 ? cpu_ns(server) : 0.0;
+    const timespec watched{static_cast<time_t>(seconds),
+                           static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+    nanosleep(&watched, nullptr);
     const double finished = now_ms();
     const double cpu_end = cpu_ns(program);
+    const double server_end = server > 0 ? cpu_ns(server) : 0.0;
     const long peak = peak_kb(program);
-    XDamageDestroy(display, damage); // before the window goes with the program
-    XSync(display, False);
     if (cpu_shown < 0.0 || cpu_end < 0.0) {
         die("cannot read the program's CPU time", program);
+    }
+    if (server_shown < 0.0 || server_end < 0.0) {
+        die("cannot read the X server's CPU time", program);
     }
 
     if (!perf_file.empty()) {
@@ -297,24 +241,27 @@ int main(int argc, char** argv) {
                                         const_cast<char*>("trace"),
                                         const_cast<char*>("--no-summary"),
                                         const_cast<char*>("-e"),
-                                        const_cast<char*>("writev,clock_nanosleep,nanosleep"),
+                                        const_cast<char*>("clock_nanosleep,nanosleep"),
                                         const_cast<char*>("-o"),
                                         perf_file.data(),
                                         const_cast<char*>("-p"),
                                         pid.data(),
                                         nullptr};
         const pid_t tracer = spawn(perf_argv.data(), ConnectionNumber(display));
-        const timespec traced{static_cast<time_t>(seconds),
-                              static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
-        nanosleep(&traced, nullptr);
+        nanosleep(&watched, nullptr);
         stop(tracer, SIGINT);
     }
     XCloseDisplay(display);
     stop(program, SIGTERM);
 
-    std::printf("start_ms=%.1f cpu_pct=%.3f start_cpu_ms=%.1f peak_kb=%ld %s", shown - started,
-                100.0 * (cpu_end - cpu_shown) / 1e6 / (finished - shown), cpu_shown / 1e6, peak,
-                interval_figures("server", received).c_str());
+    const double watched_ms = finished - shown;
+    const double cpu = 100.0 * (cpu_end - cpu_shown) / 1e6 / watched_ms;
+    const double server_cpu = 100.0 * (server_end - server_shown) / 1e6 / watched_ms;
+    std::printf("start_ms=%.1f cpu_pct=%.3f start_cpu_ms=%.1f peak_kb=%ld", shown - started, cpu,
+                cpu_shown / 1e6, peak);
+    if (server > 0) {
+        std::printf(" server_cpu_pct=%.3f total_cpu_pct=%.3f", server_cpu, cpu + server_cpu);
+    }
     if (!perf_file.empty()) {
         std::printf(" %s", traced_figures(perf_file).c_str());
     }

@@ -118,7 +118,16 @@ void set_measure_text(std::function<int(std::string_view, int)> measure) {
 }
 
 int default_measure_text(std::string_view text, int font_size) {
-    return window_logic::measure_text_width(text, font_size, 10.0f, [](char32_t) { return 5.0f; });
+    // One code point for each byte that does not continue a UTF-8 sequence: every advance is
+    // the same, so their values do not matter.
+    std::u32string code_points;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+            code_points += U'?';
+        }
+    }
+    return window_logic::measure_text_width(code_points, font_size, 10.0f,
+                                            [](char32_t) { return 5.0f; });
 }
 
 void script_mouse(int frame, Vector2 position) {

@@ -1,6 +1,6 @@
 // What the SDL2 layer asks of the X display behind SDL's x11 driver: whether a window manager
 // runs, and ending the program with one line when the connection to the server is lost.
-#include "sdl2_layer.hpp"
+#include "sdl2_x11.hpp"
 #include "window_error.hpp"
 
 #include <cstdlib>
@@ -36,7 +36,7 @@ bool on_x11() {
 
 } // namespace
 
-namespace sdl2_layer {
+namespace sdl2_x11 {
 
 void watch_display_connection() {
     if (watching || !on_x11()) {
@@ -83,16 +83,16 @@ bool window_manager_running(SDL_Window* window) {
     return status == Success && type == XA_WINDOW && count == 1;
 }
 
-} // namespace sdl2_layer
+} // namespace sdl2_x11
 
 #else // built without libX11's headers: SDL's x11 driver is then left to its defaults
 
-namespace sdl2_layer {
+namespace sdl2_x11 {
 
 void watch_display_connection() {}
 void stop_watching_display_connection() {}
 bool window_manager_running(SDL_Window*) { return true; }
 
-} // namespace sdl2_layer
+} // namespace sdl2_x11
 
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
 # Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST]
-#   CASE: screen | windowed | input | repaint | close | signal | no-display | no-font
+#   CASE: screen | windowed | input | repaint | expose | close | signal | no-display | no-font
 # Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -179,6 +179,50 @@ case_repaint() {
     expect_escape_ends_probe
 }
 
+# A frame that repeats the last one is not sent to the X server again, so the layer must notice
+# when the server has lost the window's picture: under a window manager, another window put over
+# it and moved away, and the window minimised and restored, must each leave the picture whole.
+case_expose() {
+    x11_require openbox xterm xprop || {
+        fail "missing a tool the case needs"
+        return
+    }
+    start_server
+    x11_start_wm "$work" "$display" openbox || {
+        fail "openbox did not start"
+        return
+    }
+    start_probe
+    wait_full_screen || return
+    local probe_window terminal_pid terminal_window
+    probe_window=$(x11_wait_window "$display" "Layer probe" 5)
+    # A terminal over the blue rectangle, then moved off it.
+    DISPLAY=$display xterm -geometry 60x20+700+350 -bg '#ffffff' >/dev/null 2>&1 &
+    terminal_pid=$!
+    terminal_window=$(DISPLAY=$display timeout 10 xdotool search --sync --onlyvisible \
+        --pid "$terminal_pid" 2>/dev/null | head -n 1)
+    x11_wait_pixels "$display" "$work/shot.ppm" 5 "960 450 255 255 255" ||
+        fail "the terminal did not come over the probe's window"
+    DISPLAY=$display xdotool windowmove "$terminal_window" 1500 10
+    x11_wait_pixels "$display" "$work/shot.ppm" 2 "810 400 $BLUE" "1109 499 $BLUE" \
+        "960 450 $BLUE" "800 450 $CLEAR" "960 520 $CLEAR" ||
+        fail "after the terminal moved away, (960, 450) is $(x11_pixel "$work/shot.ppm" 960 450)"
+    kill "$terminal_pid" 2>/dev/null
+    wait "$terminal_pid" 2>/dev/null
+    # Minimised, then brought back as a task bar would.
+    DISPLAY=$display xdotool windowminimize "$probe_window"
+    x11_wait_for 5 eval '[[ $(x11_window_state "$display" "$probe_window") == Iconic ]]' ||
+        fail "the probe's window was not minimised"
+    DISPLAY=$display xdotool windowactivate "$probe_window"
+    x11_wait_pixels "$display" "$work/shot.ppm" 2 "0 0 $CLEAR" "1919 1079 $CLEAR" \
+        "810 400 $BLUE" "472 700 $RED" "100 101 $GRAY" ||
+        fail "after minimising and restoring, (0, 0) is $(x11_pixel "$work/shot.ppm" 0 0)," \
+            "(810, 400) $(x11_pixel "$work/shot.ppm" 810 400)"
+    [[ $(x11_ink_box "$work/shot.ppm" 150 880 1000 80) != none ]] || fail "the text is gone"
+    expect_escape_ends_probe
+    x11_stop_wm "$work"
+}
+
 case_close() {
     [[ -x $close_request ]] || {
         fail "no close_request program given"
@@ -255,6 +299,7 @@ screen) case_screen ;;
 windowed) case_windowed ;;
 input) case_input ;;
 repaint) case_repaint ;;
+expose) case_expose ;;
 close) case_close ;;
 signal) case_signal ;;
 no-display) case_no_display ;;

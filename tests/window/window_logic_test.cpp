@@ -1,5 +1,5 @@
-// Tests of the window layer's pure rules: hit tests, pixel coverage, UTF-8, MeasureText, text
-// layout, frame deadlines, what a clear repaints, click latching and the failure lines.
+// Tests of the window layer's pure rules: hit tests, pixel coverage, MeasureText, text layout,
+// frame deadlines, click latching and the failure lines.
 #include "window_error.hpp"
 #include "window_logic.hpp"
 
@@ -72,33 +72,6 @@ TEST(window_logic_test, rect_pixels_covers_the_pixels_whose_centre_is_inside) {
     }
 }
 
-TEST(window_logic_test, next_code_point_decodes_utf8_and_replaces_broken_sequences) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::u32string code_points;
-    };
-    const Case cases[] = {
-        {"ascii", "Go!", U"Go!"},
-        {"two bytes", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-        {"three bytes", "\xE2\x98\xBA", U"\u263A"},
-        {"four bytes", "\xF0\x9F\x97\xA1", U"\U0001F5E1"},
-        {"stray continuation byte", "a\x80z", U"a\uFFFDz"},
-        {"truncated at the end", "a\xE2\x98", U"a\uFFFD\uFFFD"},
-        {"lead byte then ascii", "\xC3z", U"\uFFFDz"},
-        {"overlong encoding", "\xC0\xAF", U"\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::u32string decoded;
-        for (std::size_t at = 0; at < c.text.size();) {
-            decoded += next_code_point(c.text, at);
-        }
-        EXPECT_EQ(decoded, c.code_points);
-    }
-}
-
 // A font whose base size is 10, with made-up advances.
 float fake_advance(char32_t code_point) {
     static const std::map<char32_t, float> advances{
@@ -110,22 +83,22 @@ float fake_advance(char32_t code_point) {
 TEST(window_logic_test, measure_text_scales_advances_and_adds_spacing_of_a_tenth) {
     struct Case {
         const char* what;
-        const char* text;
+        const char32_t* text;
         int size;
         int width;
     };
     const Case cases[] = {
-        {"empty text", "", 20, 0},
-        {"one glyph has no spacing", "A", 20, 12},
-        {"size 20: advances doubled, spacing 2", "AB", 20, 12 + 11 + 2},
-        {"size 10: spacing 1", "AB", 10, 12}, // 6 + 5.5 + 1
-        {"sizes below 10 count as 10", "AB", 4, 12},
-        {"size 0 counts as 10", "AB", 0, 12},
-        {"spacing is size / 10 in whole pixels", "AA", 25, 15 + 15 + 2},
-        {"the total is truncated, not rounded", "W", 13, 12},    // 12.025
-        {"truncated after adding spacing", "BB", 15, 8 + 8 + 1}, // 8.25 * 2 + 1 = 17.5
-        {"a space counts like any glyph", "A A", 10, 6 + 3 + 6 + 2},
-        {"UTF-8 counts code points, not bytes", "\xC3\xA9\xC3\xA9", 10, 5 + 5 + 1},
+        {"empty text", U"", 20, 0},
+        {"one glyph has no spacing", U"A", 20, 12},
+        {"size 20: advances doubled, spacing 2", U"AB", 20, 12 + 11 + 2},
+        {"size 10: spacing 1", U"AB", 10, 12}, // 6 + 5.5 + 1
+        {"sizes below 10 count as 10", U"AB", 4, 12},
+        {"size 0 counts as 10", U"AB", 0, 12},
+        {"spacing is size / 10 in whole pixels", U"AA", 25, 15 + 15 + 2},
+        {"the total is truncated, not rounded", U"W", 13, 12},    // 12.025
+        {"truncated after adding spacing", U"BB", 15, 8 + 8 + 1}, // 8.25 * 2 + 1 = 17.5
+        {"a space counts like any glyph", U"A A", 10, 6 + 3 + 6 + 2},
+        {"code points, each with its own advance", U"\u00E9\u00E9", 10, 5 + 5 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,13 +109,13 @@ TEST(window_logic_test, measure_text_scales_advances_and_adds_spacing_of_a_tenth
 TEST(window_logic_test, measure_text_uses_the_fonts_base_size_for_scaling) {
     // The same font described at base size 20 with advances twice as large measures the same.
     const auto doubled = [](char32_t code_point) { return 2.0f * fake_advance(code_point); };
-    EXPECT_EQ(measure_text_width("AB A", 30, 20.0f, doubled),
-              measure_text_width("AB A", 30, 10.0f, fake_advance));
+    EXPECT_EQ(measure_text_width(U"AB A", 30, 20.0f, doubled),
+              measure_text_width(U"AB A", 30, 10.0f, fake_advance));
 }
 
 TEST(window_logic_test, layout_text_pen_moves_by_scaled_advance_plus_unscaled_spacing) {
     std::vector<PlacedGlyph> glyphs{{U'x', 1.0f}}; // replaced, not appended to
-    layout_text("AB A\xC3\xA9", 100.0f, 20.0f, 2.0f, 10.0f, fake_advance, glyphs);
+    layout_text(U"AB A\u00E9", 100.0f, 20.0f, 2.0f, 10.0f, fake_advance, glyphs);
     ASSERT_EQ(glyphs.size(), 4u); // the space moves the pen but draws nothing
     const PlacedGlyph expected[] = {
         {U'A', 100.0f},                  // pen starts at x
@@ -160,10 +133,10 @@ TEST(window_logic_test, layout_text_pen_moves_by_scaled_advance_plus_unscaled_sp
 TEST(window_logic_test, layout_text_last_pen_position_matches_measure_text_with_its_spacing) {
     // Drawing with spacing size / 10 puts the last glyph where MeasureText's width says.
     std::vector<PlacedGlyph> glyphs;
-    layout_text("ABW", 0.0f, 30.0f, 3.0f, 10.0f, fake_advance, glyphs);
+    layout_text(U"ABW", 0.0f, 30.0f, 3.0f, 10.0f, fake_advance, glyphs);
     ASSERT_EQ(glyphs.size(), 3u);
     const float end = glyphs.back().x + fake_advance(U'W') * 3.0f;
-    EXPECT_EQ(static_cast<int>(end), measure_text_width("ABW", 30, 10.0f, fake_advance));
+    EXPECT_EQ(static_cast<int>(end), measure_text_width(U"ABW", 30, 10.0f, fake_advance));
 }
 
 constexpr std::int64_t MS = 1'000'000;
@@ -218,78 +191,21 @@ TEST(window_logic_test, frame_pacing_deadlines_do_not_drift_with_late_wake_ups) 
     EXPECT_EQ(deadline, 600 * period);
 }
 
-// A clear is exact only if every pixel that may differ from its colour gets filled: the boxes
-// drawn since the previous clear of that colour, clipped to the framebuffer.
-TEST(window_logic_test, clear_tracker_repaints_exactly_what_was_drawn_since_the_last_clear) {
-    const Color black{0, 0, 0, 255};
-    ClearTracker tracker;
-    std::vector<PixelBox> boxes;
-    const auto boxes_text = [&] {
-        std::string text;
-        for (const PixelBox& b : boxes) {
-            text += std::to_string(b.x0) + "," + std::to_string(b.y0) + "-" + std::to_string(b.x1) +
-                    "," + std::to_string(b.y1) + " ";
-        }
-        return text;
-    };
-    EXPECT_FALSE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "a new framebuffer";
-    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "nothing drawn since";
-    EXPECT_EQ(boxes_text(), "");
-
-    clear_note_drawn(tracker, {810, 400, 1110, 500});
-    clear_note_drawn(tracker, {-20, 1070, 30, 1100}); // partly off the framebuffer
-    clear_note_drawn(tracker, {1950, 10, 1990, 20});  // wholly off it
-    clear_note_drawn(tracker, {5, 5, 5, 9});          // empty
-    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes));
-    EXPECT_EQ(boxes_text(), "810,400-1110,500 0,1070-30,1080 ");
-    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "already repainted";
-    EXPECT_EQ(boxes_text(), "");
-
-    // Drawing spread over several frames without a clear is all repainted by the next one.
-    clear_note_drawn(tracker, {0, 0, 10, 10});
-    clear_note_drawn(tracker, {20, 0, 30, 10});
-    EXPECT_TRUE(clear_boxes(tracker, black, 1920, 1080, boxes));
-    EXPECT_EQ(boxes_text(), "0,0-10,10 20,0-30,10 ");
-}
-
-TEST(window_logic_test, clear_tracker_fills_everything_when_the_pixels_are_not_known) {
-    const Color black{0, 0, 0, 255};
-    ClearTracker tracker;
-    std::vector<PixelBox> boxes;
-    clear_boxes(tracker, black, 1920, 1080, boxes);
-
-    EXPECT_FALSE(clear_boxes(tracker, Color{0, 0, 0, 254}, 1920, 1080, boxes)) << "new colour";
-    EXPECT_FALSE(clear_boxes(tracker, black, 1920, 1080, boxes)) << "the colour back";
-    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "new size";
-    clear_forget(tracker);
-    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "forgotten";
-
-    for (int i = 0; i < 5000; ++i) {
-        clear_note_drawn(tracker, {i % 100, 0, i % 100 + 1, 1});
-    }
-    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "too many boxes";
-    EXPECT_TRUE(boxes.empty());
-
-    clear_note_drawn(tracker, {0, 0, 3000, 2160});
-    clear_note_drawn(tracker, {1000, 0, 3840, 2160});
-    EXPECT_FALSE(clear_boxes(tracker, black, 3840, 2160, boxes)) << "boxes adding up to all";
-    EXPECT_TRUE(clear_boxes(tracker, black, 3840, 2160, boxes));
-    EXPECT_TRUE(boxes.empty());
-}
-
 // SDL numbers the buttons 1 left, 2 middle, 3 right.
 constexpr int SDL_LEFT = 1;
 constexpr int SDL_MIDDLE = 2;
 constexpr int SDL_RIGHT = 3;
 
 // Runs polls of SDL button events ('d' down, 'u' up, for the given SDL button) and returns, for
-// each frame after a poll, whether the left button counts as pressed.
+// each frame after a poll, whether the left button counts as pressed. A release changes nothing.
 std::string left_presses(const std::vector<std::vector<std::pair<char, int>>>& polls) {
     MouseButtons mouse;
     std::string frames;
     for (const auto& poll : polls) {
         for (const auto& [kind, button] : poll) {
-            kind == 'd' ? mouse_down(mouse, button) : mouse_up(mouse, button);
+            if (kind == 'd') {
+                mouse_down(mouse, button);
+            }
         }
         mouse_end_poll(mouse);
         frames += mouse_pressed(mouse, MOUSE_BUTTON_LEFT) ? 'P' : '.';
@@ -310,9 +226,9 @@ TEST(window_logic_test, click_counting_each_button_down_counts_for_exactly_one_f
         {"a held button counts once",
          {{{'d', SDL_LEFT}}, {}, {}, {}, {{'u', SDL_LEFT}}, {}},
          "P....."},
-        {"two clicks in one poll show in two frames",
+        {"two clicks in one poll are one press, as one latch a frame gives",
          {{{'d', SDL_LEFT}, {'u', SDL_LEFT}, {'d', SDL_LEFT}, {'u', SDL_LEFT}}, {}, {}},
-         "PP."},
+         "P.."},
         {"a release alone is no press", {{{'u', SDL_LEFT}}, {}}, ".."},
         {"right button is not left", {{{'d', SDL_RIGHT}, {'u', SDL_RIGHT}}, {}}, ".."},
         {"middle button is not left", {{{'d', SDL_MIDDLE}}, {{'u', SDL_MIDDLE}}}, ".."},

@@ -1,0 +1,638 @@
+// The window API of raylib.h on SDL2, for players without raylib. One section per group of
+// calls, as raylib lays out a platform: window, frames, input, drawing and text. Drawing goes
+// through SDL's software renderer straight into the window's framebuffer, which keeps its
+// pixels between frames: a frame that repeats the last one is neither drawn nor presented.
+#include "raylib.h"
+#include "sdl2_x11.hpp"
+#include "window_check.hpp"
+#include "window_error.hpp"
+#include "window_logic.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr const char* FONT_FAMILY = "DejaVu Sans"; // fontconfig falls back to another sans
+// Advances are read at this point size, where rounding to whole pixels no longer matters, and
+// scaled from there, so that MeasureText and DrawTextEx agree at every size.
+constexpr int METRICS_POINTS = 1000;
+constexpr int DEFAULT_BASE_SIZE = 10; // raylib's default font is 10 pixels high
+constexpr int DEFAULT_HANDLE = 1;
+constexpr int MAX_PIXEL_SIZE = 2048;
+
+// One drawing call of a frame, kept until EndDrawing plays the frame.
+struct Command {
+    enum class Kind : unsigned char { clear, fill, glyph };
+    Kind kind;
+    Color colour;
+    SDL_Rect rect;        // fill, glyph
+    SDL_Texture* texture; // glyph
+};
+
+// A glyph rendered once at one pixel size.
+struct Glyph {
+    SDL_Texture* texture; // null for a glyph with nothing to draw
+    int width;
+    int height;
+    int offset_x; // where the bitmap starts relative to the pen
+};
+
+struct Platform {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int screen_width = 0; // as given to InitWindow; full screen does not change it
+    int screen_height = 0;
+    bool fullscreen = false;
+    bool wm_fullscreen = false; // full screen was also asked of a window manager
+    bool close_requested = false;
+
+    std::int64_t period_ns = 0;
+    std::int64_t deadline_ns = 0;
+    std::vector<Command> recording; // the frame being drawn
+    std::vector<Command> shown;     // the frame the framebuffer holds, when shown_valid
+    bool shown_valid = false;
+    bool expose = false; // the server lost the window's picture: present even an unchanged frame
+
+    Vector2 mouse{0.0f, 0.0f};
+    window_logic::MouseButtons buttons;
+
+    std::string font_path;
+    TTF_Font* metrics = nullptr;
+    float line_height = 0.0f; // the metrics font's height: a size of N pixels means this scaled
+    std::unordered_map<char32_t, float> advances;
+    std::unordered_map<int, TTF_Font*> sizes; // by pixel size
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::vector<window_logic::PlacedGlyph> layout;
+};
+
+Platform platform;
+
+//------------------------------------------------------------------------------------------------
+// Text: the system font through fontconfig and SDL_ttf
+//------------------------------------------------------------------------------------------------
+
+std::string find_font_file(std::string& cause) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
+        cause = "no font: fontconfig could not load its configuration";
+        return {};
+    }
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FONT_FAMILY));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+    } else {
+        cause = std::string("no font found through fontconfig (asked for ") + FONT_FAMILY + ")";
+    }
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
+// Returns why no font could be opened, or "".
+std::string open_font() {
+    if (TTF_Init() != 0) {
+        return std::string("no font: TTF_Init failed: ") + TTF_GetError();
+    }
+    std::string cause;
+    platform.font_path = find_font_file(cause);
+    if (!platform.font_path.empty()) {
+        platform.metrics = TTF_OpenFont(platform.font_path.c_str(), METRICS_POINTS);
+        if (platform.metrics == nullptr) {
+            cause = "font " + platform.font_path + " failed to load: " + TTF_GetError();
+        }
+    }
+    if (platform.metrics == nullptr) {
+        TTF_Quit();
+        return cause;
+    }
+    platform.line_height = static_cast<float>(TTF_FontHeight(platform.metrics));
+    return {};
+}
+
+// Before the renderer that holds the glyphs' textures goes.
+void close_font() {
+    if (platform.metrics == nullptr) {
+        return;
+    }
+    for (const auto& [key, glyph] : platform.glyphs) {
+        if (glyph.texture != nullptr) {
+            SDL_DestroyTexture(glyph.texture);
+        }
+    }
+    for (const auto& [size, font] : platform.sizes) {
+        TTF_CloseFont(font);
+    }
+    TTF_CloseFont(platform.metrics);
+    TTF_Quit();
+}
+
+// SDL decodes; text that is not UTF-8 ends where it stops being so.
+std::u32string code_points(const char* text) {
+    const char* ucs4 = SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UCS-4LE" : "UCS-4BE";
+    char* decoded = SDL_iconv_string(ucs4, "UTF-8", text, SDL_strlen(text) + 1);
+    std::u32string result;
+    if (decoded != nullptr) {
+        result = reinterpret_cast<const char32_t*>(decoded);
+        SDL_free(decoded);
+    }
+    return result;
+}
+
+float advance_at_base(char32_t code_point) {
+    const auto known = platform.advances.find(code_point);
+    if (known != platform.advances.end()) {
+        return known->second;
+    }
+    int minx = 0;
+    int maxx = 0;
+    int miny = 0;
+    int maxy = 0;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(platform.metrics, code_point, &minx, &maxx, &miny, &maxy, &advance) !=
+        0) {
+        advance = 0;
+    }
+    return platform.advances.emplace(code_point, static_cast<float>(advance)).first->second;
+}
+
+const Glyph* glyph_for(int pixel_size, char32_t code_point) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixel_size) << 32) | code_point;
+    const auto known = platform.glyphs.find(key);
+    if (known != platform.glyphs.end()) {
+        return &known->second;
+    }
+    TTF_Font*& font = platform.sizes[pixel_size];
+    if (font == nullptr) {
+        const double points =
+            pixel_size * METRICS_POINTS / static_cast<double>(platform.line_height);
+        font = TTF_OpenFont(platform.font_path.c_str(),
+                            std::max(1, static_cast<int>(std::lround(points))));
+        if (font == nullptr) {
+            platform.sizes.erase(pixel_size);
+            return nullptr;
+        }
+    }
+    Glyph glyph{nullptr, 0, 0, 0};
+    int minx = 0;
+    int maxx = 0;
+    int miny = 0;
+    int maxy = 0;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font, code_point, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+        // SDL_ttf widens the bitmap to the left for a glyph that reaches left of the pen.
+        glyph.offset_x = std::min(0, minx);
+    }
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, {255, 255, 255, 255});
+    if (surface != nullptr) {
+        glyph.texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
+        glyph.width = surface->w;
+        glyph.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (glyph.texture != nullptr) {
+        SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+    }
+    return &platform.glyphs.emplace(key, glyph).first->second;
+}
+
+//------------------------------------------------------------------------------------------------
+// Window: opening, closing, full screen
+//------------------------------------------------------------------------------------------------
+
+void tear_down() {
+    close_font();
+    if (platform.renderer != nullptr) {
+        SDL_DestroyRenderer(platform.renderer);
+    }
+    if (platform.window != nullptr) {
+        SDL_DestroyWindow(platform.window);
+    }
+    SDL_Quit();
+    sdl2_x11::stop_watching_display_connection();
+    const std::int64_t period = platform.period_ns;
+    platform = Platform{};
+    platform.period_ns = period;
+}
+
+[[noreturn]] void fail(const std::string& cause) {
+    tear_down();
+    window_error::fail(cause);
+}
+
+// The video drivers to try: those of the displays the environment names, unless the user chose
+// with SDL_VIDEODRIVER. Left to itself SDL would fall back to drivers that open no window on
+// screen (offscreen), or that print their own complaints first (Wayland without a compositor).
+std::string video_drivers() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    std::string drivers;
+    const char* x_display = getenv("DISPLAY");
+    if (x_display != nullptr && *x_display != '\0') {
+        drivers = "x11";
+    }
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+int window_display() {
+    const int display = platform.window != nullptr ? SDL_GetWindowDisplayIndex(platform.window) : 0;
+    return display < 0 ? 0 : display;
+}
+
+//------------------------------------------------------------------------------------------------
+// Frames: playing, presenting, pacing
+//------------------------------------------------------------------------------------------------
+
+bool same(const Command& a, const Command& b) {
+    return a.kind == b.kind && a.colour.r == b.colour.r && a.colour.g == b.colour.g &&
+           a.colour.b == b.colour.b && a.colour.a == b.colour.a && a.rect.x == b.rect.x &&
+           a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
+           a.texture == b.texture;
+}
+
+void play(const Command& command) {
+    SDL_Renderer* renderer = platform.renderer;
+    const Color c = command.colour;
+    switch (command.kind) {
+    case Command::Kind::clear:
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+        break;
+    case Command::Kind::fill:
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer, &command.rect);
+        break;
+    case Command::Kind::glyph:
+        SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(command.texture, c.a);
+        SDL_RenderCopy(renderer, command.texture, nullptr, &command.rect);
+        break;
+    }
+}
+
+// Draws the recorded frame unless the framebuffer already holds it; true when it drew.
+bool play_frame() {
+    const bool repeat =
+        platform.shown_valid && std::equal(platform.recording.begin(), platform.recording.end(),
+                                           platform.shown.begin(), platform.shown.end(), same);
+    if (!repeat) {
+        for (const Command& command : platform.recording) {
+            play(command);
+        }
+        platform.shown.swap(platform.recording);
+        platform.shown_valid = true;
+    }
+    platform.recording.clear();
+    return !repeat;
+}
+
+std::int64_t now_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void sleep_until(std::int64_t deadline_ns) {
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(deadline_ns / 1'000'000'000);
+    deadline.tv_nsec = static_cast<long>(deadline_ns % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+//------------------------------------------------------------------------------------------------
+// Input: the events of one poll
+//------------------------------------------------------------------------------------------------
+
+void poll_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            platform.close_requested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                platform.close_requested = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: // SDL gives the renderer a new framebuffer
+                platform.shown_valid = false;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: // uncovered, restored or mapped again
+                platform.expose = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                platform.close_requested = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            platform.mouse = {static_cast<float>(event.motion.x),
+                              static_cast<float>(event.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            platform.mouse = {static_cast<float>(event.button.x),
+                              static_cast<float>(event.button.y)};
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                window_logic::mouse_down(platform.buttons, event.button.button);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    window_logic::mouse_end_poll(platform.buttons);
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------------------------
+// Window and monitor
+//------------------------------------------------------------------------------------------------
+
+// InitWindow reports its own failures, so there is nothing to check beforehand.
+void require_window_possible() {}
+
+void InitWindow(int width, int height, const char* title) {
+    if (platform.window != nullptr) {
+        return;
+    }
+    // Without this SDL presents the software frame through OpenGL, at many times the cost.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Behave like raylib where SDL differs: Ctrl+C must still stop the program while it reads
+    // the console (SDL would turn it into a quit event nobody polls), the screensaver may run,
+    // and a desktop keeps compositing while the window is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // raylib's window takes its class from the title; the desktop entries' StartupWMClass
+    // names it, so that task bars group the window with its menu entry. SDL 2 reads these from
+    // the environment in SDL_Init; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", title != nullptr ? title : "", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", title != nullptr ? title : "", 0);
+    const std::string drivers = video_drivers();
+    if (drivers.empty()) {
+        fail("no display (" + window_error::display_cause(nullptr) + ")");
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
+             ")");
+    }
+    sdl2_x11::watch_display_connection();
+    const std::string font_problem = open_font();
+    if (!font_problem.empty()) {
+        fail(font_problem);
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (width <= 0 || height <= 0) {
+        SDL_GetDisplayBounds(0, &bounds); // like raylib: a zero size means the monitor's
+    }
+    const int w = width > 0 ? width : bounds.w;
+    const int h = height > 0 ? height : bounds.h;
+    platform.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    if (platform.window == nullptr) {
+        fail(std::string("window creation failed: ") + SDL_GetError());
+    }
+    platform.renderer = SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE);
+    if (platform.renderer == nullptr) {
+        fail(std::string("renderer creation failed: ") + SDL_GetError());
+    }
+    SDL_StopTextInput();
+    platform.screen_width = w;
+    platform.screen_height = h;
+}
+
+void CloseWindow(void) {
+    if (platform.window != nullptr) {
+        tear_down();
+    }
+}
+
+bool WindowShouldClose(void) { return platform.window == nullptr || platform.close_requested; }
+
+bool IsWindowFullscreen(void) { return platform.fullscreen; }
+
+// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
+// under Xvfb) the window would keep its size. Placing a borderless window over the display's
+// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
+// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+void ToggleFullscreen(void) {
+    if (platform.window == nullptr) {
+        return;
+    }
+    SDL_Window* window = platform.window;
+    const int display = window_display();
+    if (!platform.fullscreen) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            return;
+        }
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
+        if (platform.wm_fullscreen) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        platform.fullscreen = true;
+    } else {
+        if (platform.wm_fullscreen) {
+            SDL_SetWindowFullscreen(window, 0);
+            platform.wm_fullscreen = false;
+        }
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, platform.screen_width, platform.screen_height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        platform.fullscreen = false;
+    }
+    // The server's notice of the new size is queued by now. Handled later, after a frame, it
+    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
+    // and allocate it again.
+    SDL_PumpEvents();
+    platform.shown_valid = false;
+}
+
+int GetScreenWidth(void) { return platform.screen_width; }
+
+int GetScreenHeight(void) { return platform.screen_height; }
+
+int GetCurrentMonitor(void) { return window_display(); }
+
+int GetMonitorWidth(int monitor) {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
+        return 0;
+    }
+    return mode.w;
+}
+
+int GetMonitorHeight(int monitor) {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
+        return 0;
+    }
+    return mode.h;
+}
+
+void SetTargetFPS(int fps) {
+    platform.period_ns = window_logic::frame_period_ns(fps);
+    platform.deadline_ns = now_ns();
+}
+
+void SetWindowIcon(Image image) {
+    if (platform.window == nullptr || image.data == nullptr || image.width <= 0 ||
+        image.height <= 0 || image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.data, image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(platform.window, icon); // copies the pixels
+        SDL_FreeSurface(icon);
+    }
+}
+
+// The loop never waits for a minimised window to come back here, so the one flag the game sets,
+// FLAG_WINDOW_ALWAYS_RUN, is how this layer behaves anyway.
+void SetWindowState(unsigned int /*flags*/) {}
+
+// A request to the window manager, sent at once: the fight that follows blocks the loop. With
+// no window manager nobody answers it and the window stays as it is, as with raylib.
+void MinimizeWindow(void) {
+    if (platform.window != nullptr) {
+        SDL_MinimizeWindow(platform.window);
+    }
+}
+
+//------------------------------------------------------------------------------------------------
+// Frames
+//------------------------------------------------------------------------------------------------
+
+void BeginDrawing(void) {}
+
+// A frame the window already shows is not sent to the X server again, unless the server lost
+// the window's picture; the frame still takes its whole period, and input is polled after it.
+void EndDrawing(void) {
+    if (platform.renderer == nullptr) {
+        return;
+    }
+    if (play_frame() || platform.expose) {
+        SDL_RenderPresent(platform.renderer);
+        platform.expose = false;
+    }
+    if (platform.period_ns > 0) {
+        platform.deadline_ns =
+            window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
+        sleep_until(platform.deadline_ns);
+    }
+    poll_events();
+}
+
+//------------------------------------------------------------------------------------------------
+// Input
+//------------------------------------------------------------------------------------------------
+
+bool IsMouseButtonPressed(int button) {
+    return window_logic::mouse_pressed(platform.buttons, button);
+}
+
+Vector2 GetMousePosition(void) { return platform.mouse; }
+
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
+    return window_logic::point_in_rect(point, rec);
+}
+
+//------------------------------------------------------------------------------------------------
+// Drawing and text
+//------------------------------------------------------------------------------------------------
+
+void ClearBackground(Color color) {
+    if (platform.renderer != nullptr) {
+        platform.recording.push_back({Command::Kind::clear, color, {0, 0, 0, 0}, nullptr});
+    }
+}
+
+void DrawRectangleRec(Rectangle rec, Color color) {
+    const window_logic::PixelBox box = window_logic::rect_pixels(rec);
+    if (platform.renderer == nullptr || box.x1 <= box.x0 || box.y1 <= box.y0) {
+        return;
+    }
+    const SDL_Rect pixels{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    platform.recording.push_back({Command::Kind::fill, color, pixels, nullptr});
+}
+
+Font GetFontDefault(void) {
+    if (platform.metrics == nullptr) {
+        return Font{0, 0};
+    }
+    return Font{DEFAULT_BASE_SIZE, DEFAULT_HANDLE};
+}
+
+int MeasureText(const char* text, int fontSize) {
+    if (text == nullptr || platform.metrics == nullptr) {
+        return 0;
+    }
+    return window_logic::measure_text_width(code_points(text), fontSize, platform.line_height,
+                                            advance_at_base);
+}
+
+// There is one font, so every Font value, even an empty one, draws with it (raylib too falls
+// back to its default font for an empty Font).
+void DrawTextEx(Font /*font*/, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint) {
+    if (text == nullptr || platform.renderer == nullptr || !(fontSize > 0.0f)) {
+        return;
+    }
+    const int pixel_size =
+        std::min(MAX_PIXEL_SIZE, std::max(1, static_cast<int>(std::lround(fontSize))));
+    window_logic::layout_text(code_points(text), position.x, fontSize, spacing,
+                              platform.line_height, advance_at_base, platform.layout);
+    const int top = static_cast<int>(std::lround(position.y));
+    for (const window_logic::PlacedGlyph& placed : platform.layout) {
+        const Glyph* glyph = glyph_for(pixel_size, placed.code_point);
+        if (glyph == nullptr || glyph->texture == nullptr) {
+            continue;
+        }
+        const SDL_Rect target{static_cast<int>(std::lround(placed.x)) + glyph->offset_x, top,
+                              glyph->width, glyph->height};
+        platform.recording.push_back({Command::Kind::glyph, tint, target, glyph->texture});
+    }
+}

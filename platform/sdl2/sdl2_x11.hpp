@@ -1,0 +1,20 @@
+// What the SDL2 layer asks of the X display behind SDL's x11 driver, where SDL offers nothing.
+#ifndef ARENA_SDL2_X11_HPP
+#define ARENA_SDL2_X11_HPP
+
+#include <SDL.h>
+
+namespace sdl2_x11 {
+
+// On SDL's x11 driver, from SDL_Init to SDL_Quit: once the connection to the X server is lost,
+// print window_error::lost_display_line on standard error and exit at once with status 1.
+void watch_display_connection();
+void stop_watching_display_connection();
+
+// False when the window is on an X display that no window manager manages, where asking for
+// full screen through the window manager would only wait for nothing.
+bool window_manager_running(SDL_Window* window);
+
+} // namespace sdl2_x11
+
+#endif
