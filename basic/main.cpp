@@ -1,4 +1,58 @@
-// Entry point of arena_basic. Command-line arguments are ignored.
-#include "basic_main_menu.hpp"
+// Entry point of arena_basic: arena's start-up and menu loop, with this program's buttons and
+// fight entry. Command-line arguments are ignored.
+#include "basic_main.hpp"
 
+#include "basic_combat.hpp"
+#include "raylib.h"
+#include "ui_layout.hpp"
+
+void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
+                 bool& running) {
+    switch (menu_click(buttons.empty() ? nullptr : &buttons[PLAY_BUTTON].rect,
+                       buttons.empty() ? nullptr : &buttons[QUIT_BUTTON].rect)) {
+    case MenuClick::play:
+        buttons.clear(); // the menu is gone for the rest of the run
+        init_combat(hero, roster);
+        break;
+    case MenuClick::quit:
+        running = false;
+        break;
+    case MenuClick::none:
+        break;
+    }
+}
+
+int run_arena_basic() {
+    // Initialization
+    const std::vector<int> screen = open_game_window(); // serves only to lay out the buttons
+    Player hero;
+    init_default_mage(hero);
+    std::vector<Ennemy> roster;
+    create_ennemies(roster);
+    SetTargetFPS(60);
+    std::vector<Button> buttons;
+    for (const MenuEntry& entry : menu_entries()) {
+        buttons.push_back(create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
+    }
+    bool running = true;
+
+    // Main loop: until "Quit" or a close request
+    while (running && !WindowShouldClose()) {
+        // Update
+        handle_menu(buttons, hero, roster, running);
+
+        // Draw
+        BeginDrawing();
+        ClearBackground(BLACK);
+        draw_buttons(buttons);
+        EndDrawing();
+    }
+
+    // De-Initialization
+    CloseWindow();
+    return 0;
+}
+
+#ifndef ARENA_NO_MAIN // the tests call run_arena_basic themselves
 int main() { return run_arena_basic(); }
+#endif

@@ -25,26 +25,30 @@ void combat(Player& hero, std::vector<Ennemy>& enemies) {
             init_speed(hero);
         }
 
-        std::size_t i = 0;
-        while (i < enemies.size()) {
-            inc_speed(enemies[i], -1);
-            if (enemies[i].speed != 0) {
-                ++i;
-                continue;
-            }
-            ennemy_turn(hero, enemies[i]);
-            // The death check may remove enemies on either side of this one; find where it
-            // stands afterwards so that every survivor counts down exactly once this pass.
-            const auto dead = [](const Ennemy& e) { return e.health == 0; };
-            const auto removed_before = static_cast<std::size_t>(
-                std::count_if(enemies.begin(), enemies.begin() + static_cast<long>(i), dead));
-            const bool acting_one_died = dead(enemies[i]);
-            check_deads(hero, enemies, in_combat);
-            i -= removed_before;
-            if (!acting_one_died) {
-                init_speed(enemies[i]);
-                ++i;
-            }
+        ennemies_turns(hero, enemies, in_combat);
+    }
+}
+
+void ennemies_turns(Player& hero, std::vector<Ennemy>& enemies, bool& in_combat) {
+    std::size_t i = 0;
+    while (i < enemies.size()) {
+        inc_speed(enemies[i], -1);
+        if (enemies[i].speed != 0) {
+            ++i;
+            continue;
+        }
+        ennemy_turn(hero, enemies[i]);
+        // The death check may remove enemies on either side of this one; find where it stands
+        // afterwards so that every survivor counts down exactly once this pass.
+        const auto dead = [](const Ennemy& e) { return e.health == 0; };
+        const auto removed_before = static_cast<std::size_t>(
+            std::count_if(enemies.begin(), enemies.begin() + static_cast<long>(i), dead));
+        const bool acting_one_died = dead(enemies[i]);
+        check_deads(hero, enemies, in_combat);
+        i -= removed_before;
+        if (!acting_one_died) {
+            init_speed(enemies[i]);
+            ++i;
         }
     }
 }

@@ -10,6 +10,10 @@
 // Runs one whole fight on the console; returns when it is over.
 void combat(Player& hero, std::vector<Ennemy>& enemies);
 
+// The enemies' part of a pass: each countdown moves by one, in party order; an enemy at 0 takes
+// its turn, the death check follows, and its countdown restarts.
+void ennemies_turns(Player& hero, std::vector<Ennemy>& enemies, bool& in_combat);
+
 // Ends the fight when the hero's health is 0; removes every enemy whose health is 0.
 void check_deads(Player& hero, std::vector<Ennemy>& enemies, bool& in_combat);
 

@@ -2,6 +2,7 @@
 #include "player.hpp"
 
 #include <iostream>
+#include <iterator>
 
 #include "constants.hpp"
 
@@ -10,6 +11,7 @@ namespace {
 const char* class_name(int player_class) {
     static const char* const names[] = {"Mage",     "Alchimist", "Warrior",
                                         "Engineer", "Archer",    "Tamer"};
+    static_assert(std::size(names) == TAMER + 1, "one name for each class");
     if (player_class < 0 || player_class > TAMER) {
         return "Unknown";
     }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cassert>
 #include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "constants.hpp"
 #include "ennemy.hpp"
@@ -14,8 +17,12 @@
 namespace {
 
 // Display names, indexed by element and by direction identifier.
-const std::vector<std::string> elements = {"Fire", "Air", "Water", "Earth", "Eather"};
-const std::vector<std::string> arrows = {"\u2191", "\u2192", "\u2193", "\u2190"};
+constexpr const char* ELEMENT_NAMES[] = {"Fire", "Air", "Water", "Earth", "Eather"};
+constexpr const char* ARROW_NAMES[] = {"\u2191", "\u2192", "\u2193", "\u2190"};
+static_assert(std::size(ELEMENT_NAMES) == EATHER + 1, "one name for each element");
+static_assert(std::size(ARROW_NAMES) == LEFT + 1, "one arrow for each direction");
+const std::vector<std::string> elements(std::begin(ELEMENT_NAMES), std::end(ELEMENT_NAMES));
+const std::vector<std::string> arrows(std::begin(ARROW_NAMES), std::end(ARROW_NAMES));
 
 // The name of an identifier, or "?" for one outside the table (the book never has one).
 const std::string& display_name(const std::vector<std::string>& table, int id) {

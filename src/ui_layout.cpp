@@ -88,6 +88,19 @@ const std::vector<MenuEntry>& menu_entries() {
     return entries;
 }
 
+MenuClick menu_click(const Rectangle* play, const Rectangle* quit) {
+    if (!IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || play == nullptr || quit == nullptr) {
+        return MenuClick::none;
+    }
+    if (CheckCollisionPointRec(GetMousePosition(), *play)) {
+        return MenuClick::play;
+    }
+    if (CheckCollisionPointRec(GetMousePosition(), *quit)) {
+        return MenuClick::quit;
+    }
+    return MenuClick::none;
+}
+
 std::vector<int> open_game_window() {
     require_window_possible(); // real raylib would crash without a display
     InitWindow(300, 233, "Combat Vorrhal");

@@ -42,6 +42,15 @@ const std::vector<MenuEntry>& menu_entries();
 const std::size_t PLAY_BUTTON = 0;
 const std::size_t QUIT_BUTTON = 2;
 
+// What a frame's left click does on the main menu.
+enum class MenuClick { none, play, quit };
+
+// The main menu's click rule, asked once per frame: a left press that went down this frame, on
+// "Play" or else on "Quit" ("Options" is never tested). play and quit are those buttons'
+// rectangles, null once the menu is down, when clicks do nothing. Each test asks for the
+// pointer afresh.
+MenuClick menu_click(const Rectangle* play, const Rectangle* quit);
+
 // Opens the 300 by 233 window titled "Combat Vorrhal", switches it to full screen and returns
 // the screen size pair (width, height) the menu is laid out on. Exits with status 1 and one
 // line on standard error when no window can be opened.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "basic_combat.hpp"
-#include "basic_main_menu.hpp"
+#include "basic_main.hpp"
 #include "console.hpp"
 #include "constants.hpp"
 #include "menu_fixture.hpp"

@@ -3,7 +3,10 @@
 # gives the fight some input nobody should type, and checks that the screens are exact up to
 # the bad input, the fight ends, the window stays usable, and a close request then ends the
 # program with status 0 (no signal, no hang). A few rows fault the window instead.
-#   hostile_input_test.sh ROW PROGRAM DATA_DIR [CLOSE_REQUEST]
+#   hostile_input_test.sh ROW PROGRAM DATA_DIR [CLOSE_REQUEST], ROW one of the rows:
+# rows: empty closed dev_null random_megabyte nul_bytes crlf huge_number negative_number
+# rows: bad_targets word_at_menu word_in_casting word_at_target end_mid_combination
+# rows: endless_nines endless_zeros no_display close_in_menu close_during_fight server_gone
 set -u
 case_name=$1
 program=$2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
-# Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST]
-#   CASE: screen | windowed | input | repaint | expose | close | signal | no-display | no-font
+# Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST], CASE one of the rows:
+# rows: screen windowed input repaint expose close signal no-display no-font
 # Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

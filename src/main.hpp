@@ -1,4 +1,4 @@
-// arena's window and main menu: start-up, the menu loop and its input step.
+// arena's entry: the whole program and the main menu's input step, callable by the tests.
 #pragma once
 
 #include <vector>
@@ -11,9 +11,6 @@
 // down and runs the fight; on "Quit" it clears running. roster and screen are only read.
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
                  bool& running, const std::vector<int>& screen);
-
-// The three buttons of the main menu, laid out for the screen.
-std::vector<Button> create_menu(const std::vector<int>& screen);
 
 // The whole program: window, full screen, the menu loop until "Quit" or a close request,
 // then the window closed. Returns the exit status, 0.

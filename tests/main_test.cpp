@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "console.hpp"
-#include "main_menu.hpp"
+#include "main.hpp"
 #include "menu_fixture.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
 namespace {
 
-class main_menu_test : public menu_fixture {
+class main_test : public menu_fixture {
 protected:
     static std::vector<std::string> names(const std::vector<window_double::Call>& calls) {
         std::vector<std::string> result;
@@ -24,7 +24,7 @@ protected:
 
 } // namespace
 
-TEST_F(main_menu_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_monitor) {
+TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_monitor) {
     window_double::set_monitors({{2560, 1440}});
     window_double::script_close(1);
     EXPECT_EQ(0, run_arena());
@@ -46,7 +46,7 @@ TEST_F(main_menu_test, start_up_opens_the_window_full_screen_and_lays_out_on_the
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
 }
 
-TEST_F(main_menu_test, without_full_screen_the_layout_follows_the_window) {
+TEST_F(main_test, without_full_screen_the_layout_follows_the_window) {
     window_double::set_fullscreen_works(false);
     window_double::script_close(1);
     EXPECT_EQ(0, run_arena());
@@ -55,7 +55,7 @@ TEST_F(main_menu_test, without_full_screen_the_layout_follows_the_window) {
               window_double::drawn_in_frame(0)[1]);
 }
 
-TEST_F(main_menu_test, each_frame_redraws_the_menu_on_black_until_a_close_request) {
+TEST_F(main_test, each_frame_redraws_the_menu_on_black_until_a_close_request) {
     window_double::script_close(3);
     EXPECT_EQ(0, run_arena());
     EXPECT_EQ(3, window_double::frames_ended());
@@ -65,7 +65,7 @@ TEST_F(main_menu_test, each_frame_redraws_the_menu_on_black_until_a_close_reques
     EXPECT_FALSE(window_double::hit_frame_limit());
 }
 
-TEST_F(main_menu_test, clicks_that_start_nothing) {
+TEST_F(main_test, clicks_that_start_nothing) {
     struct Case {
         std::string label;
         Vector2 where;
@@ -93,7 +93,7 @@ TEST_F(main_menu_test, clicks_that_start_nothing) {
     }
 }
 
-TEST_F(main_menu_test, quit_ends_the_loop_after_that_frame_is_drawn) {
+TEST_F(main_test, quit_ends_the_loop_after_that_frame_is_drawn) {
     window_double::script_click(2, on_quit);
     EXPECT_EQ(0, run_arena());
     EXPECT_EQ(3, window_double::frames_ended());
@@ -103,7 +103,7 @@ TEST_F(main_menu_test, quit_ends_the_loop_after_that_frame_is_drawn) {
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
 }
 
-TEST_F(main_menu_test, play_runs_one_fight_then_the_menu_stays_empty) {
+TEST_F(main_test, play_runs_one_fight_then_the_menu_stays_empty) {
     queue_short_fight();
     window_double::script_click(1, on_play);
     window_double::script_click(3, on_play);
@@ -140,10 +140,13 @@ TEST_F(main_menu_test, play_runs_one_fight_then_the_menu_stays_empty) {
     EXPECT_EQ(1u, scripted_random::choice_requests().size());
 }
 
-TEST_F(main_menu_test, handle_menu_keeps_the_roster_and_changes_the_hero) {
+TEST_F(main_test, handle_menu_keeps_the_roster_and_changes_the_hero) {
     InitWindow(300, 233, "test");
     const std::vector<int> screen = {1920, 1080};
-    std::vector<Button> buttons = create_menu(screen);
+    std::vector<Button> buttons;
+    for (const MenuEntry& entry : menu_entries()) {
+        buttons.push_back(create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
+    }
     Player hero;
     init_default_mage(hero);
     std::vector<Ennemy> roster;

@@ -1,4 +1,4 @@
-// arena_basic's window and main menu.
+// arena_basic's entry: the whole program and the main menu's input step, callable by the tests.
 #pragma once
 
 #include <vector>
@@ -11,9 +11,6 @@
 // down and runs the fight; on "Quit" it clears running. roster is only read.
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
                  bool& running);
-
-// The three buttons of the main menu, laid out for the screen; their labels are literals.
-std::vector<Button> create_menu(const std::vector<int>& screen);
 
 // The whole program, as arena's but with this menu. Returns the exit status, 0.
 int run_arena_basic();
