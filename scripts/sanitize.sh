@@ -10,15 +10,12 @@ cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DARENA_SANITIZE=ON -DARENA_WERROR=ON -DARENA_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 
-# libdbus, which SDL loads, keeps a buffer to the end of the process on purpose. Nothing of the
-# game's own is suppressed.
-cat >"$build/lsan.supp" <<'SUPP'
-leak:libdbus-1.so
-SUPP
+# libdbus, which SDL loads, keeps a buffer to the end of the process on purpose; the one
+# suppression file says so. Nothing of the game's own is suppressed.
 leak_check=detect_leaks=1
 export ASAN_OPTIONS=$leak_check:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/$build/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0
 ctest_args=(--test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 -LE valgrind)
 
 status=0

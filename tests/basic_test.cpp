@@ -7,6 +7,7 @@
 #include "basic_main.hpp"
 #include "console.hpp"
 #include "constants.hpp"
+#include "fighters.hpp"
 #include "menu_fixture.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
@@ -84,10 +85,8 @@ TEST_F(basic_test, quit_and_other_clicks) {
 }
 
 TEST_F(basic_test, fight_entry_keeps_the_roster_and_changes_the_hero) {
-    Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
+    Player hero = fresh_hero();
+    std::vector<Ennemy> roster = fresh_roster();
     queue_short_fight();
     queue_short_fight();
     scripted_random::queue_choice({0}); // Coindithai's Bubble, which never misses

@@ -4,6 +4,7 @@
 #include "console.hpp"
 #include "constants.hpp"
 #include "ennemy.hpp"
+#include "fighters.hpp"
 #include "player.hpp"
 #include "spells.hpp"
 
@@ -17,8 +18,7 @@ struct Fight {
 // The default hero against two plain targets; single-target casts aim at position 0.
 Fight fresh_fight() {
     Fight fight;
-    init_default_mage(fight.hero);
-    std::vector<Spell> none;
+    fight.hero = fresh_hero();
     Spell poke;
     poke.name = "Poke";
     Ennemy a;
@@ -32,45 +32,29 @@ Fight fresh_fight() {
 TEST(casting_test, typed_codes_cast_the_matching_spell) {
     struct Case {
         std::string codes; // what the player types; a 0 for the target follows where needed
-        std::vector<int> candidates;
         std::string cast; // empty: nothing cast
         std::string printed;
         std::string unread;
     };
     const Case cases[] = {
-        {"0 1 0 9", {4, 1, 1}, "Fire Ball", "", " 9"},
-        {"0 2 1", {4, 1, 1}, "Tsunami", "", ""},
-        {"0 0 0 9 0", {4, 2, 2}, "Tailwind CSS", "0, A\n1, A\n\n", ""},
-        {"0 0 0 0 0", {4, 2, 2, 1}, "Bubble", "0, A\n1, A\n\n", ""},
-        {"2 0 3 9 0", {2, 2, 2}, "Rolling Rock", "0, A\n1, A\n\n", ""},
-        {"2 0 3 0 0", {2, 2, 2, 1}, "Lightning", "0, A\n1, A\n\n", ""},
-        {"0 1 9 5", {4, 1}, "", "", " 5"},
-        {"0 0 9", {4, 2}, "", "", ""},
-        {"9 0", {}, "", "", " 0"},
-        {"1 0", {0}, "", "Spell doesn't exist\n", " 0"},
-        {"0 3", {4, 0}, "", "Spell doesn't exist\n", ""},
-        {"2 0 3 2", {2, 2, 2, 0}, "", "Spell doesn't exist\n", ""},
-        {"7", {0}, "", "Spell doesn't exist\n", ""},
-        {"-1", {0}, "", "Spell doesn't exist\n", ""},
+        {"0 1 0 9", "Fire Ball", "", " 9"},
+        {"0 2 1", "Tsunami", "", ""},
+        {"0 0 0 9 0", "Tailwind CSS", "0, A\n1, A\n\n", ""},
+        {"0 0 0 0 0", "Bubble", "0, A\n1, A\n\n", ""},
+        {"2 0 3 9 0", "Rolling Rock", "0, A\n1, A\n\n", ""},
+        {"2 0 3 0 0", "Lightning", "0, A\n1, A\n\n", ""},
+        {"0 1 9 5", "", "", " 5"},
+        {"0 0 9", "", "", ""},
+        {"9 0", "", "", " 0"},
+        {"1 0", "", "Spell doesn't exist\n", " 0"},
+        {"0 3", "", "Spell doesn't exist\n", ""},
+        {"2 0 3 2", "", "Spell doesn't exist\n", ""},
+        {"7", "", "Spell doesn't exist\n", ""},
+        {"-1", "", "Spell doesn't exist\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codes);
         Fight fight = fresh_fight();
-        // Count candidates code by code, the way cast_spell sees them.
-        std::vector<int> sequence;
-        std::vector<int> counts;
-        std::istringstream codes(c.codes);
-        for (int code = 0; codes >> code && code != END_SPELL;) {
-            sequence.push_back(code);
-            counts.push_back(possible_spell(fight.hero.spells, sequence));
-            if (counts.back() <= 1 &&
-                (counts.back() == 0 ||
-                 find_spell_by_combinaison(fight.hero.spells, sequence).combinaison == sequence)) {
-                break;
-            }
-        }
-        EXPECT_EQ(c.candidates, counts);
-
         Console console(c.codes);
         casting_spell(fight.hero, fight.enemies);
         const std::string cast_line = c.cast.empty() ? "" : "Tovin le dieu casts " + c.cast + "\n";
@@ -86,8 +70,7 @@ TEST(casting_test, typed_codes_cast_the_matching_spell) {
 }
 
 TEST(casting_test, candidate_count_and_fallback) {
-    Player hero;
-    init_default_mage(hero);
+    const Player hero = fresh_hero();
     EXPECT_EQ(6, possible_spell(hero.spells, {}));
     EXPECT_EQ(1, possible_spell(hero.spells, {UP, RIGHT}));
     EXPECT_EQ(1, possible_spell(hero.spells, {UP, DOWN}));

@@ -4,6 +4,7 @@
 #include "combat_entry.hpp"
 #include "combat_interface.hpp"
 #include "console.hpp"
+#include "fighters.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
@@ -16,8 +17,8 @@ protected:
         window_double::set_measure_text([](std::string_view, int) { return 25; });
         scripted_random::reset();
         InitWindow(300, 233, "test");
-        init_default_mage(hero);
-        create_ennemies(roster);
+        hero = fresh_hero();
+        roster = fresh_roster();
     }
     void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
 

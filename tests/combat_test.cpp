@@ -5,6 +5,7 @@
 #include "combat.hpp"
 #include "console.hpp"
 #include "constants.hpp"
+#include "fighters.hpp"
 #include "scripted_random.hpp"
 
 namespace {
@@ -13,8 +14,8 @@ class combat_test : public testing::Test {
 protected:
     void SetUp() override {
         scripted_random::reset();
-        init_default_mage(hero);
-        create_ennemies(roster);
+        hero = fresh_hero();
+        roster = fresh_roster();
         party = make_party(roster);
     }
     void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }

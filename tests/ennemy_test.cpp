@@ -1,54 +1,27 @@
 // Enemies: the roster and the enemy sheet.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console.hpp"
 #include "ennemy.hpp"
+#include "fighters.hpp"
 
-namespace {
-
-std::vector<std::string> spell_names(const Ennemy& ennemy) {
-    std::vector<std::string> names;
-    for (const Spell& spell : ennemy.spells) {
-        names.push_back(spell.name);
-    }
-    return names;
-}
-
-} // namespace
-
+// Each enemy's figures are pinned by its printed sheet (enemy_sheets); here, the order and that
+// every one starts at full stats.
 TEST(ennemy_test, roster_holds_the_three_enemies_in_order_at_full_stats) {
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
+    const std::vector<Ennemy> roster = fresh_roster();
     ASSERT_EQ(3u, roster.size());
-
-    struct Row {
-        std::string name;
-        int xp, health, shield, speed, tame;
-        float escape, menace;
-        std::vector<std::string> spells;
-    };
-    const Row rows[] = {
-        {"Emplialin", 60, 40, 50, 20, 50, 0.8f, 0.6f, {"Fire Ball", "Tailwind CSS", "Lightning"}},
-        {"Arzkalin", 60, 70, 60, 10, 100, 1.0f, 0.5f, {"Tsunami", "Rolling Rock", "Lightning"}},
-        {"Coinditha\xc3\xaf", 32, 30, 15, 20, 10, 0.9f, 0.8f, {"Bubble"}},
-    };
+    const char* const names[] = {"Emplialin", "Arzkalin", "Coinditha\xc3\xaf"};
     for (std::size_t i = 0; i < 3; ++i) {
-        const Row& row = rows[i];
         const Ennemy& e = roster[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.name, e.name);
-        EXPECT_EQ(row.xp, e.xp);
-        EXPECT_EQ(row.health, e.max_health);
-        EXPECT_EQ(row.shield, e.max_shield);
-        EXPECT_EQ(row.speed, e.max_speed);
-        EXPECT_EQ(row.tame, e.max_tame);
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(names[i], e.name);
         EXPECT_EQ(e.max_health, e.health);
         EXPECT_EQ(e.max_shield, e.shield);
         EXPECT_EQ(e.max_speed, e.speed);
         EXPECT_EQ(e.max_tame, e.tame);
-        EXPECT_FLOAT_EQ(row.escape, e.escape);
-        EXPECT_FLOAT_EQ(row.menace, e.menace);
-        EXPECT_EQ(row.spells, spell_names(e));
     }
 }
 
@@ -92,8 +65,7 @@ TEST(ennemy_test, init_ennemy_fills_current_values_from_the_maxima) {
 }
 
 TEST(ennemy_test, enemy_sheets) {
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
+    const std::vector<Ennemy> roster = fresh_roster();
     {
         Console console;
         print_ennemy(roster[1]);
@@ -113,6 +85,9 @@ TEST(ennemy_test, enemy_sheets) {
     {
         Console console;
         print_ennemy(roster[0]);
-        EXPECT_NE(std::string::npos, console.output().find("Escape: 80%\nMenace: 60%\n"));
+        EXPECT_EQ(lines({"Emplialin", "Xp: 60", "Health: 40/40", "Shield: 50/50", "Speed: 20/20",
+                         "Tame: 50/50", "Escape: 80%", "Menace: 60%",
+                         "Spells: Fire Ball, Tailwind CSS, Lightning, ", ""}),
+                  console.output());
     }
 }

@@ -8,6 +8,7 @@
 
 #include "combat.hpp"
 #include "console.hpp"
+#include "fighters.hpp"
 #include "scripted_random.hpp"
 
 namespace {
@@ -52,11 +53,8 @@ TEST_P(fight_transcript_test, replays_exactly) {
     scripted_random::reset();
     queue_outcomes(read_file(base + ".rand"));
 
-    Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
-    std::vector<Ennemy> party = make_party(roster);
+    Player hero = fresh_hero();
+    std::vector<Ennemy> party = fresh_party();
 
     std::string output;
     {

@@ -3,6 +3,7 @@
 
 #include "combat.hpp"
 #include "console.hpp"
+#include "fighters.hpp"
 #include "interfaces.hpp"
 
 TEST(interfaces_test, read_number_on_every_kind_of_input) {
@@ -39,9 +40,7 @@ TEST(interfaces_test, read_number_on_every_kind_of_input) {
 }
 
 TEST(interfaces_test, target_list_and_turn_line) {
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
-    std::vector<Ennemy> party = make_party(roster);
+    std::vector<Ennemy> party = fresh_party();
     Console console;
     display_ennemies(party);
     display_ennemi_turn(party[0]);
@@ -54,11 +53,8 @@ TEST(interfaces_test, target_list_and_turn_line) {
 }
 
 TEST(interfaces_test, turn_menu_shows_the_hero_the_party_and_the_actions) {
-    Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
-    const std::vector<Ennemy> party = make_party(roster);
+    const Player hero = fresh_hero();
+    const std::vector<Ennemy> party = fresh_party();
 
     std::string expected;
     {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console.hpp"
+#include "fighters.hpp"
 #include "main.hpp"
 #include "menu_fixture.hpp"
 #include "scripted_random.hpp"
@@ -147,10 +148,8 @@ TEST_F(main_test, handle_menu_keeps_the_roster_and_changes_the_hero) {
     for (const MenuEntry& entry : menu_entries()) {
         buttons.push_back(create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
     }
-    Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
+    Player hero = fresh_hero();
+    std::vector<Ennemy> roster = fresh_roster();
     bool running = true;
 
     window_double::script_click(0, on_play);

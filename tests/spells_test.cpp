@@ -6,6 +6,7 @@
 #include "console.hpp"
 #include "constants.hpp"
 #include "ennemy.hpp"
+#include "fighters.hpp"
 #include "player.hpp"
 #include "scripted_random.hpp"
 #include "spells.hpp"
@@ -34,8 +35,7 @@ Ennemy target(const std::string& name, int shield, int health) {
 }
 
 Player hero_with_mana(int mana) {
-    Player hero;
-    init_default_mage(hero);
+    Player hero = fresh_hero();
     hero.mana = mana;
     return hero;
 }
@@ -71,31 +71,7 @@ TEST(spells_test, book_table_is_in_range_and_unambiguous) {
         }
         EXPECT_TRUE(combinations.insert(spell.combinaison).second) << "combination repeated";
     }
-    struct Row {
-        const char* name;
-        int damage, mana_cost;
-        float precision;
-        bool zone;
-        std::vector<int> elements, combination;
-    };
-    const Row rows[] = {
-        {"Fire Ball", 10, 5, 0.8f, true, {FIRE}, {UP, RIGHT, UP}},
-        {"Tsunami", 15, 8, 1.0f, true, {WATER}, {UP, DOWN, RIGHT}},
-        {"Tailwind CSS", 8, 4, 0.8f, false, {AIR}, {UP, UP, UP}},
-        {"Rolling Rock", 15, 13, 0.7f, false, {EARTH}, {DOWN, UP, LEFT}},
-        {"Lightning", 20, 10, 0.8f, false, {AIR, FIRE}, {DOWN, UP, LEFT, UP}},
-        {"Bubble", 5, 2, 1.0f, false, {AIR, WATER}, {UP, UP, UP, UP}},
-    };
-    for (std::size_t i = 0; i < 6; ++i) {
-        SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(rows[i].name, spells[i].name);
-        EXPECT_EQ(rows[i].damage, spells[i].damage);
-        EXPECT_EQ(rows[i].mana_cost, spells[i].mana_cost);
-        EXPECT_FLOAT_EQ(rows[i].precision, spells[i].precision);
-        EXPECT_EQ(rows[i].zone, spells[i].zone);
-        EXPECT_EQ(rows[i].elements, spells[i].element_ids);
-        EXPECT_EQ(rows[i].combination, spells[i].combinaison);
-    }
+    // Each spell's figures are pinned by its printed description (descriptions_as_printed).
 }
 
 TEST(spells_test, init_spells_appends_and_init_spell_overwrites) {
@@ -133,6 +109,8 @@ TEST(spells_test, descriptions_as_printed) {
         {"Tsunami",
          lines({"Tsunami", "Damage : 15", "Mana cost : 8", "Precision : 1", "Elements : Water ",
                 "Zone", "Combinaison : \u2191 \u2193 \u2192 ", ""})},
+        {"Tailwind CSS", lines({"Tailwind CSS", "Damage : 8", "Mana cost : 4", "Precision : 0.8",
+                                "Elements : Air ", "Combinaison : \u2191 \u2191 \u2191 ", ""})},
         {"Rolling Rock", lines({"Rolling Rock", "Damage : 15", "Mana cost : 13", "Precision : 0.7",
                                 "Elements : Earth ", "Combinaison : \u2193 \u2191 \u2190 ", ""})},
         {"Lightning",

@@ -26,18 +26,8 @@ vg_pid=$pid # valgrind runs the program in its own process
 # runs the program many times slower than it runs on its own.
 e2e_wait_menu 60
 
-# A click can still be lost while the program settles into full screen, so click again until
-# the fight starts. A click that lands after the fight's start does nothing.
-started=0
-for ((attempt = 0; attempt < 5; attempt++)); do
-    x11_held_click "$display" 960 540 1 0.3
-    if x11_wait_line "$work/stdout" '^3\. Escape$' 10; then
-        started=1
-        break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-done
-((started)) || fail "no turn menu after clicking Play"
+x11_held_click "$display" 960 540 1 0.3
+x11_wait_line "$work/stdout" '^3\. Escape$' 30 || fail "no turn menu after clicking Play"
 
 # Fire Ball at both enemies, then a number the menu does not offer: the fight ends after the
 # enemies' turns that follow, and the menu loop, back, draws a black window where the buttons
@@ -48,16 +38,8 @@ x11_wait_pixels "$display" "$work/after.ppm" 30 "${black_pixels[@]}" ||
     fail "the window did not turn black after the fight"
 grep -q '^Tovin le dieu casts Fire Ball$' "$work/stdout" || fail "no Fire Ball in the fight"
 
-# Escape is only read at the next frame's poll; sending it again does no harm.
-exited=0
-for ((attempt = 0; attempt < 4; attempt++)); do
-    x11_key "$display" Escape
-    if x11_wait_exit "$pid" 15; then
-        exited=1
-        break
-    fi
-done
-((exited)) || fail "still running 60 s after Escape"
+x11_key "$display" Escape
+x11_wait_exit "$pid" 60 || fail "still running 60 s after Escape"
 pid=
 status=$X11_EXIT_STATUS
 
