@@ -2,6 +2,8 @@
 // deliberate: they make a medium button on 1080 pixels 67 high, not 67.5.
 #include "ui_layout.hpp"
 
+#include <cstdio>
+
 #include "constants.hpp"
 #include "window_check.hpp"
 
@@ -87,7 +89,20 @@ const std::vector<MenuEntry>& menu_entries() {
     return entries;
 }
 
+void raylib_log_to_stderr(int level, const char* text, va_list args) {
+    if (level < LOG_WARNING) {
+        return;
+    }
+    const char* kind = level == LOG_WARNING ? "WARNING" : level == LOG_ERROR ? "ERROR" : "FATAL";
+    std::fprintf(stderr, "raylib: %s: ", kind);
+    std::vfprintf(stderr, text, args);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 std::vector<int> open_game_window() {
+    // raylib would print its log on standard output, in the middle of the fight.
+    SetTraceLogCallback(raylib_log_to_stderr);
     require_window_possible(); // real raylib would crash without a display
     InitWindow(300, 233, "Combat Vorrhal");
     ToggleFullscreen();

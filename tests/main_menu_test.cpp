@@ -28,15 +28,47 @@ TEST_F(main_menu_test, start_up_opens_the_window_full_screen_and_lays_out_on_the
     EXPECT_EQ(0, run_arena());
     const std::vector<std::string> start = names(window_double::calls());
     const std::vector<std::string> expected_start = {
-        "InitWindow",      "ToggleFullscreen", "IsWindowFullscreen", "GetCurrentMonitor",
-        "GetMonitorWidth", "GetMonitorHeight", "SetTargetFPS"};
+        "SetTraceLogCallback", "InitWindow",      "ToggleFullscreen", "IsWindowFullscreen",
+        "GetCurrentMonitor",   "GetMonitorWidth", "GetMonitorHeight", "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
-    EXPECT_EQ(expected_start, std::vector<std::string>(start.begin(), start.begin() + 7));
+    EXPECT_EQ(expected_start,
+              std::vector<std::string>(start.begin(), start.begin() + expected_start.size()));
     EXPECT_EQ("300 233 \"Combat Vorrhal\"", window_double::calls_named("InitWindow")[0].args);
     EXPECT_EQ("60", window_double::calls_named("SetTargetFPS")[0].args);
     EXPECT_EQ("DrawRectangleRec(1120 630 320 180 | 0 121 241 255)",
               window_double::drawn_in_frame(0)[1]);
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
+}
+
+// raylib prints about 40 lines of its own while opening the window; standard output is the
+// fight's, so the log goes through the game's callback: warnings and errors to standard error.
+TEST_F(main_menu_test, start_up_keeps_raylibs_log_off_standard_output) {
+    window_double::script_close(1);
+    EXPECT_EQ(0, run_arena());
+    EXPECT_EQ("callback", window_double::calls_named("SetTraceLogCallback").at(0).args);
+    struct Case {
+        int level;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {LOG_TRACE, ""},
+        {LOG_DEBUG, ""},
+        {LOG_INFO, ""},
+        {LOG_WARNING, "raylib: WARNING: GLFW: Error: 65544 Description: X11: no display\n"},
+        {LOG_ERROR, "raylib: ERROR: GLFW: Error: 65544 Description: X11: no display\n"},
+        {LOG_FATAL, "raylib: FATAL: GLFW: Error: 65544 Description: X11: no display\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Console console;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(window_double::trace_log(c.level, "GLFW: Error: %i Description: %s", 65544,
+                                             "X11: no display"));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(c.printed, testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", console.output());
+    }
 }
 
 TEST_F(main_menu_test, without_full_screen_the_layout_follows_the_window) {

@@ -141,6 +141,10 @@ SDL_Renderer* current_renderer() { return state.renderer; }
 // InitWindow reports its own failures, so there is nothing to check beforehand.
 void require_window_possible() {}
 
+// raylib hands its log messages to the callback; the layer writes no log messages of its own
+// (its failures are the game's one-line errors), so it has none to hand over.
+void SetTraceLogCallback(TraceLogCallback /*callback*/) {}
+
 void InitWindow(int width, int height, const char* title) {
     if (state.window != nullptr) {
         return;
@@ -155,11 +159,14 @@ void InitWindow(int width, int height, const char* title) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
-        fail("no display (" + window_error::display_cause(nullptr) + ")");
+        fail(window_error::no_display_cause(nullptr));
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
+        if (drivers == "x11") { // the X display named by DISPLAY, and nothing else, was tried
+            fail(window_error::no_display_cause(getenv("DISPLAY")));
+        }
         fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
              ")");
     }
