@@ -87,6 +87,12 @@ function(arena_raylib_from_source)
     # Build only what the programs link, and install none of raylib's files (headers, library,
     # CMake package) with the game.
     set_property(DIRECTORY ${source_dir} PROPERTY EXCLUDE_FROM_ALL ON)
+    # raylib's own warnings (it has some with Debian's hardening flags) are raylib's to mend.
+    foreach(target raylib glfw)
+        if(TARGET ${target})
+            target_compile_options(${target} PRIVATE -w)
+        endif()
+    endforeach()
     # raylib.h as a system header: the game's warning flags are for the game's code.
     get_target_property(include_dirs raylib INTERFACE_INCLUDE_DIRECTORIES)
     set_property(TARGET raylib APPEND PROPERTY INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${include_dirs})

@@ -138,7 +138,7 @@ else
         -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE="$work/raylib-5.5.tar.gz" \
         -DARENA_RAYLIB_ARCHIVE_SHA256="$hash" -DCMAKE_PREFIX_PATH="$raylib55"
     grep -q '^raylib_DIR' "$build/CMakeCache.txt" && fail "sources named, yet raylib was looked for"
-    configure "RAYLIB from an archive with the wrong hash" fails "HASH mismatch" \
+    configure "RAYLIB from an archive with the wrong hash" fails "does not match expected value" \
         -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE="$work/raylib-5.5.tar.gz"
     configure "AUTO with an archive named" ok \
         "ARENA_WINDOW_BACKEND=AUTO does not build raylib from the archive $work/raylib-5.5.tar.gz" \

@@ -77,7 +77,7 @@ check_installed "static raylib" "$work/static"
     >"$work/configure.log" 2>&1 || fail "configure against $prefix failed: $(tail -n 20 "$work/configure.log")"
 grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/configure.log" ||
     fail "configure against $prefix: $(grep 'Window backend' "$work/configure.log")"
-"$cmake" --build "$work/shared-build" -j"$(nproc)" --target arena arena_basic >"$work/build.log" 2>&1 ||
+"$cmake" --build "$work/shared-build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
     fail "build against $prefix failed: $(tail -n 20 "$work/build.log")"
 "$cmake" --install "$work/shared-build" --prefix "$work/shared" >"$work/install.log" 2>&1 ||
     fail "cmake --install against $prefix failed: $(cat "$work/install.log")"
