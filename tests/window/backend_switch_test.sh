@@ -113,7 +113,7 @@ configure "RAYLIB without raylib, offline" fails \
     "raylib 5.5: downloading https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz, SHA-256 aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e" \
     -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON \
     -DFETCHCONTENT_FULLY_DISCONNECTED=ON
-grep -q "raylib 5.5 not found installed, building it from source" "$build.log" ||
+grep -q "raylib 5.5: not installed (raylib 5.5 not found), building it from source" "$build.log" ||
     fail "RAYLIB without raylib: configure does not say it builds raylib"
 
 # Named sources: a folder (CMake's FETCHCONTENT_SOURCE_DIR_RAYLIB) or an archive with its hash.
