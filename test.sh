@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the suite (unit, window layer, end to end, hostile input,
-# memcheck) built with warnings as errors; the same suite under AddressSanitizer and
+# memcheck) built with warnings as errors; the same suite on real raylib 5.5 built from source
+# (scripts/raylib-suite.sh); the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a one-minute fuzz run of the fight; and the Debian package built,
 # checked, installed, played and removed. Extra arguments go to the first CMake configure.
 set -euo pipefail
@@ -30,6 +31,7 @@ suite() {
 }
 
 step "test suite" suite "$@"
+step "test suite on raylib 5.5 built from source" scripts/raylib-suite.sh
 step "test suite under sanitizers" scripts/sanitize.sh
 step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
 step "Debian package: build, check, install, play, remove" packaging/test-package.sh

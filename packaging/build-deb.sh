@@ -2,12 +2,15 @@
 # Builds the Debian package of both programs from a Release build: installs what is
 # missing, configures for /usr with the programs in /usr/games, runs CPack and checks that the
 # package's version is the newest one in packaging/changelog, the metainfo and the manual pages.
-#   build-deb.sh [BUILD_DIR]   (default: build-deb); the .deb lands in BUILD_DIR, and its path
-#   is the last line printed.
+#   build-deb.sh [BUILD_DIR [CMAKE_ARGS...]]   (default: build-deb); the .deb lands in
+#   BUILD_DIR, and its path is the last line printed. CMAKE_ARGS go to the configure step: the
+#   package is built on the SDL2 layer unless they choose raylib 5.5, e.g.
+#   -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE=FILE -DARENA_RAYLIB_ARCHIVE_SHA256=HASH.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
 build=${1:-$root/build-deb}
+shift || true
 cd "$root"
 
 "$root/scripts/install-deps.sh"
@@ -20,7 +23,12 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF -DARENA_FUZZ=OFF \
     -DARENA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    "$@"
+if [[ ! -f $build/CPackConfig.cmake ]]; then
+    echo "build-deb.sh: this build cannot be packaged (see the configure output above)" >&2
+    exit 1
+fi
 cmake --build "$build" -j"$(nproc)"
 
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)

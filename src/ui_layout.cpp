@@ -2,6 +2,9 @@
 // deliberate: they make a medium button on 1080 pixels 67 high, not 67.5.
 #include "ui_layout.hpp"
 
+#include <cstdio>
+#include <cstring>
+
 #include "constants.hpp"
 #include "window_check.hpp"
 #include "window_icon.hpp"
@@ -101,7 +104,25 @@ MenuClick menu_click(const Rectangle* play, const Rectangle* quit) {
     return MenuClick::none;
 }
 
+void raylib_log_to_stderr(int level, const char* text, va_list args) {
+    if (level < LOG_WARNING) {
+        return;
+    }
+    char message[1024];
+    std::vsnprintf(message, sizeof message, text, args);
+    // With no window manager raylib's full-screen window bypasses it, and GLFW answers the
+    // fight's MinimizeWindow with this: the window stays, which is all the game wants there.
+    if (std::strstr(message, "Iconification of full screen windows requires a WM") != nullptr) {
+        return;
+    }
+    const char* kind = level == LOG_WARNING ? "WARNING" : level == LOG_ERROR ? "ERROR" : "FATAL";
+    std::fprintf(stderr, "raylib: %s: %s\n", kind, message);
+    std::fflush(stderr);
+}
+
 std::vector<int> open_game_window() {
+    // raylib would print its log on standard output, in the middle of the fight.
+    SetTraceLogCallback(raylib_log_to_stderr);
     require_window_possible(); // real raylib would crash without a display
     InitWindow(300, 233, "Combat Vorrhal");
     SetWindowIcon(window_icon());

@@ -2,6 +2,7 @@
 // and the button layout rules (size classes, type colours, where a button and its label go).
 #pragma once
 
+#include <cstdarg>
 #include <vector>
 
 #include "raylib.h"
@@ -51,7 +52,12 @@ enum class MenuClick { none, play, quit };
 // pointer afresh.
 MenuClick menu_click(const Rectangle* play, const Rectangle* quit);
 
+// raylib's log, as the game wants it: warnings and errors on standard error, one line each
+// ("raylib: WARNING: <message>"), everything else dropped. Standard output is the fight's.
+void raylib_log_to_stderr(int level, const char* text, va_list args);
+
 // Opens the 300 by 233 window titled "Combat Vorrhal", switches it to full screen and returns
-// the screen size pair (width, height) the menu is laid out on. Exits with status 1 and one
-// line on standard error when no window can be opened.
+// the screen size pair (width, height) the menu is laid out on; raylib's log goes to
+// raylib_log_to_stderr. Exits with status 1 and one line on standard error when no window can
+// be opened.
 std::vector<int> open_game_window();

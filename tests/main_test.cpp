@@ -31,9 +31,9 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     EXPECT_EQ(0, run_arena());
     const std::vector<std::string> start = names(window_double::calls());
     const std::vector<std::string> expected_start = {
-        "InitWindow",       "SetWindowIcon",      "SetWindowState",
-        "ToggleFullscreen", "IsWindowFullscreen", "GetCurrentMonitor",
-        "GetMonitorWidth",  "GetMonitorHeight",   "SetTargetFPS"};
+        "SetTraceLogCallback", "InitWindow",         "SetWindowIcon",     "SetWindowState",
+        "ToggleFullscreen",    "IsWindowFullscreen", "GetCurrentMonitor", "GetMonitorWidth",
+        "GetMonitorHeight",    "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
     EXPECT_EQ(expected_start,
               std::vector<std::string>(start.begin(), start.begin() + expected_start.size()));
@@ -45,6 +45,43 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     EXPECT_EQ("DrawRectangleRec(1120 630 320 180 | 0 121 241 255)",
               window_double::drawn_in_frame(0)[1]);
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
+}
+
+// raylib prints about 40 lines of its own while opening the window; standard output is the
+// fight's, so the log goes through the game's callback: warnings and errors to standard error.
+TEST_F(main_test, start_up_keeps_raylibs_log_off_standard_output) {
+    window_double::script_close(1);
+    EXPECT_EQ(0, run_arena());
+    EXPECT_EQ("callback", window_double::calls_named("SetTraceLogCallback").at(0).args);
+    struct Case {
+        int level;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {LOG_TRACE, ""},
+        {LOG_DEBUG, ""},
+        {LOG_INFO, ""},
+        {LOG_WARNING, "raylib: WARNING: GLFW: Error: 65544 Description: X11: no display\n"},
+        {LOG_ERROR, "raylib: ERROR: GLFW: Error: 65544 Description: X11: no display\n"},
+        {LOG_FATAL, "raylib: FATAL: GLFW: Error: 65544 Description: X11: no display\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Console console;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(window_double::trace_log(c.level, "GLFW: Error: %i Description: %s", 65544,
+                                             "X11: no display"));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(c.printed, testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", console.output());
+    }
+    // GLFW's answer to MinimizeWindow when no window manager runs: expected, so not shown.
+    testing::internal::CaptureStderr();
+    window_double::trace_log(LOG_WARNING, "GLFW: Error: %i Description: %s", 65544,
+                             "X11: Iconification of full screen windows requires a WM that "
+                             "supports EWMH full screen");
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 TEST_F(main_test, without_full_screen_the_layout_follows_the_window) {

@@ -19,6 +19,10 @@ std::string display_cause(const char* display) {
     return std::string("cannot connect to DISPLAY=") + display;
 }
 
+std::string no_display_cause(const char* display) {
+    return "no display (" + display_cause(display) + ")";
+}
+
 std::string lost_display_line(const char* display) {
     std::string line = "Combat Vorrhal: lost the connection to the display";
     if (display != nullptr && *display != '\0') {

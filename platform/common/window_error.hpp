@@ -15,6 +15,10 @@ std::string error_line(std::string_view cause);
 // or "cannot connect to DISPLAY=<value>".
 std::string display_cause(const char* display);
 
+// The cause every backend gives when there is no display to open a window on:
+// "no display (<display_cause(display)>)".
+std::string no_display_cause(const char* display);
+
 // "Combat Vorrhal: lost the connection to the display" and, when DISPLAY names it,
 // " (DISPLAY=<value>)": printed once the display goes away under a running program.
 std::string lost_display_line(const char* display);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdarg>
 #include <map>
 #include <set>
 #include <utility>
@@ -36,6 +37,7 @@ struct State {
     int frames_after_script = 1;
     int frame = 0;
     bool hit_frame_limit = false;
+    TraceLogCallback log_callback = nullptr;
 };
 
 State state;
@@ -152,6 +154,17 @@ void script_close(int frame) {
 
 void set_frames_after_script(int frames) { state.frames_after_script = frames; }
 
+bool trace_log(int level, const char* format, ...) {
+    if (state.log_callback == nullptr) {
+        return false;
+    }
+    va_list args;
+    va_start(args, format);
+    state.log_callback(level, format, args);
+    va_end(args);
+    return true;
+}
+
 const std::vector<Call>& calls() { return state.calls; }
 
 std::vector<Call> calls_named(std::string_view name) {
@@ -192,6 +205,11 @@ using window_double::record;
 using window_double::state;
 
 void require_window_possible() {}
+
+void SetTraceLogCallback(TraceLogCallback callback) {
+    record("SetTraceLogCallback", callback != nullptr ? "callback" : "NULL");
+    state.log_callback = callback;
+}
 
 void InitWindow(int width, int height, const char* title) {
     record("InitWindow", format(width) + " " + format(height) + " " + quote(title));

@@ -53,6 +53,11 @@ void script_close(int frame); // Escape or the close button: WindowShouldClose f
 // the last scripted frame [1].
 void set_frames_after_script(int frames);
 
+// Delivers a log message as raylib's TraceLog does once a callback is set: to the callback
+// given to SetTraceLogCallback, with the format and its arguments. Returns false, delivering
+// nothing, when no callback is set.
+bool trace_log(int level, const char* format, ...);
+
 // What happened.
 const std::vector<Call>& calls();
 std::vector<Call> calls_named(std::string_view name);

@@ -5,6 +5,7 @@
 #ifndef ARENA_RAYLIB_SUBSET_H
 #define ARENA_RAYLIB_SUBSET_H
 
+#include <stdarg.h> // va_list, for TraceLogCallback
 #ifndef __cplusplus
 #include <stdbool.h>
 #endif
@@ -66,6 +67,22 @@ typedef enum MouseButton {
     MOUSE_BUTTON_MIDDLE = 2,
 } MouseButton;
 
+// Levels of raylib's log messages, numbered as raylib numbers them.
+typedef enum TraceLogLevel {
+    LOG_ALL = 0,
+    LOG_TRACE,
+    LOG_DEBUG,
+    LOG_INFO,
+    LOG_WARNING,
+    LOG_ERROR,
+    LOG_FATAL,
+    LOG_NONE,
+} TraceLogLevel;
+
+// Receives each log message in place of raylib's own printing: its level, and a printf format
+// with its arguments (no line end).
+typedef void (*TraceLogCallback)(int logLevel, const char* text, va_list args);
+
 // A colour value usable in expressions, in C++ and in C.
 #ifdef __cplusplus
 #define ARENA_COLOR(r, g, b, a) (Color{r, g, b, a})
@@ -83,6 +100,9 @@ typedef enum MouseButton {
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// Log. raylib prints its messages on standard output unless a callback takes them.
+void SetTraceLogCallback(TraceLogCallback callback); // NULL: raylib prints them again
 
 // Window and monitor.
 void InitWindow(int width, int height, const char* title); // open the window, load the font

@@ -4,7 +4,9 @@
 #define ARENA_WINDOW_CHECK_HPP
 
 // Returns when a window can be opened. Otherwise prints one line on standard error naming the
-// cause and exits with status 1. The SDL2 layer and the test double need no check and return.
+// cause and exits with status 1. On raylib, from then on a lost connection to the X display
+// ends the program with the game's lost-display line and status 1. The SDL2 layer (which does
+// both itself) and the test double need no check and return.
 void require_window_possible();
 
 #endif

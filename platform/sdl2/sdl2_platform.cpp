@@ -387,6 +387,10 @@ void poll_events() {
 // InitWindow reports its own failures, so there is nothing to check beforehand.
 void require_window_possible() {}
 
+// raylib hands its log messages to the callback; the layer writes no log messages of its own
+// (its failures are the game's one-line errors), so it has none to hand over.
+void SetTraceLogCallback(TraceLogCallback /*callback*/) {}
+
 void InitWindow(int width, int height, const char* title) {
     if (platform.window != nullptr) {
         return;
@@ -406,11 +410,14 @@ void InitWindow(int width, int height, const char* title) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", title != nullptr ? title : "", 0);
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
-        fail("no display (" + window_error::display_cause(nullptr) + ")");
+        fail(window_error::no_display_cause(nullptr));
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
+        if (drivers == "x11") { // the X display named by DISPLAY, and nothing else, was tried
+            fail(window_error::no_display_cause(getenv("DISPLAY")));
+        }
         fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
              ")");
     }

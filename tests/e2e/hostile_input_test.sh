@@ -83,18 +83,22 @@ esac
 
 case $case_name in
 no_display)
+    # The same line on every backend.
+    absent=$(x11_unused_display) || fail "no unused display number"
     for where in unset nowhere; do
         if [[ $where == unset ]]; then
+            want="Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)"
             env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
         else
-            DISPLAY=$(x11_unused_display) "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
+            want="Combat Vorrhal: cannot open a window: no display (cannot connect to DISPLAY=$absent)"
+            env -u WAYLAND_DISPLAY DISPLAY="$absent" "$program" </dev/null >"$work/stdout" \
+                2>"$work/stderr"
         fi
         status=$?
         [[ $status == 1 ]] || fail "display $where: exit status $status, expected 1"
         [[ ! -s $work/stdout ]] || fail "display $where: wrote to standard output"
-        [[ $(wc -l <"$work/stderr") == 1 ]] || fail "display $where: expected one line on stderr"
-        grep -q '^Combat Vorrhal: cannot open a window: ' "$work/stderr" ||
-            fail "display $where: unclear error: $(cat "$work/stderr")"
+        [[ $(cat "$work/stderr") == "$want" ]] ||
+            fail "display $where: expected the one line '$want'"
     done
     ;;
 close_in_menu)

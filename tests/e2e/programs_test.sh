@@ -2,8 +2,10 @@
 # End-to-end tests of the real programs in a private Xvfb at 1920 by 1080: the window and its
 # menu, a click on "Play", a fight typed on standard input, and the close request after it.
 #   programs_test.sh CASE PROGRAM DATA_DIR
-# CASE: menu (window, title, buttons' colours, clicks that do nothing, Escape) or fight (the
-# whole road of one fight).
+# CASE: menu (window, title, buttons' colours, clicks that do nothing, Escape), fight (the
+# whole road of one fight) or click_in_one_frame (a press and release that reach the program
+# within one frame, as a synthetic click does, still start the fight).
+# ARENA_BACKEND (SDL2 or RAYLIB) names the backend the program is built on.
 set -u
 case_name=$1
 program=$2
@@ -11,6 +13,15 @@ data=$3
 name=$(basename "$program")
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
+
+if [[ $case_name == click_in_one_frame && ${ARENA_BACKEND:-} == RAYLIB ]]; then
+    # raylib 5.5 compares the button's state between two polls, so it loses such a click; its
+    # ToggleFullscreen also asks the monitor for the video mode nearest 300 by 233 (under Xvfb,
+    # which offers only its own mode, no test can see that). The SDL2 layer does neither.
+    echo "skipped: raylib 5.5 counts a press and release within one frame as no click," \
+        "and its ToggleFullscreen asks the monitor for a video mode (known differences)"
+    exit 77
+fi
 
 e2e_start_xvfb
 e2e_start_program "$program"
@@ -52,6 +63,14 @@ fight)
     kill -0 "$pid" 2>/dev/null || fail "a click after the fight ended the program"
     x11_key "$display" Escape
     ;;
+click_in_one_frame)
+    x11_quick_click "$display" 960 540
+    x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "a quick click on Play started no fight"
+    type_line "4"
+    x11_wait_pixels "$display" "$work/after.ppm" 5 "${black_pixels[@]}" ||
+        fail "the window is not black after the fight"
+    x11_key "$display" Escape
+    ;;
 *)
     fail "unknown case"
     ;;
@@ -60,6 +79,9 @@ esac
 e2e_expect_clean_exit 5
 if [[ $case_name == fight ]]; then
     expected_transcript "$data/fight.expected" >"$work/expected"
+    compare_transcript "$work/expected" "$work/stdout"
+elif [[ $case_name == click_in_one_frame ]]; then
+    expected_transcript "$data/hostile/first_turn.expected" >"$work/expected"
     compare_transcript "$work/expected" "$work/stdout"
 fi
 echo "ok: $name $case_name"

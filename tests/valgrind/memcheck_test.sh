@@ -10,6 +10,13 @@ case_name="under memcheck"
 suppressions=$(cd "$(dirname "$0")" && pwd)/memcheck.supp
 # shellcheck source=../e2e/e2e_lib.sh
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
+if [[ ${ARENA_BACKEND:-} == RAYLIB ]]; then
+    # Under Xvfb real raylib draws through Mesa's software OpenGL: memcheck reports invalid
+    # reads in glibc's loader as it loads Mesa's driver, and blocks Mesa never frees, none of
+    # them the game's. The same game code is checked here on the SDL2 layer.
+    echo "skipped: memcheck is run on the SDL2 backend only (raylib's Mesa OpenGL is not clean under memcheck)"
+    exit 77
+fi
 x11_require valgrind || exit 1
 [[ -x $program ]] || fail "not an executable: $program"
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The configure-time choice of window backend, on a scratch project holding only platform/:
-# what ARENA_WINDOW_BACKEND picks with and without an installed raylib 5.5 (a fake one here),
-# what the configure output says, and that the installed raylib.h then wins over the project's.
-# Usage: backend_switch_test.sh CMAKE PLATFORM_DIR
+# what ARENA_WINDOW_BACKEND picks with and without an installed raylib 5.5 and with named raylib
+# sources, what the configure output says, and that the installed raylib.h then wins over the
+# project's. Given a real raylib 5.5 (an installed prefix and its sources, as a RAYLIB build
+# has them), the cases of an installed raylib 5.5 and of building one use it; otherwise they
+# use a fake installed package, and say so.
+# Usage: backend_switch_test.sh CMAKE PLATFORM_DIR [RAYLIB_PREFIX RAYLIB_SOURCE_DIR]
 set -u
 cmake=${1:?cmake} platform=$(cd "${2:?platform dir}" && pwd)
+real_prefix=${3:-} real_source=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -28,7 +32,7 @@ CMAKE
 cat >"$work/project/header_check.cpp" <<'CPP'
 #include <raylib.h>
 #include <window_check.hpp>
-#ifndef FAKE_INSTALLED_RAYLIB
+#ifndef RAYLIB_VERSION // raylib's own header defines it, the project's subset does not
 #error "the project's raylib.h shadows the installed one"
 #endif
 CPP
@@ -37,7 +41,7 @@ CPP
 fake_raylib() {
     local prefix=$1 version=$2
     mkdir -p "$prefix/lib/cmake/raylib" "$prefix/include"
-    echo '#define FAKE_INSTALLED_RAYLIB 1' >"$prefix/include/raylib.h"
+    echo "#define RAYLIB_VERSION \"$version\"" >"$prefix/include/raylib.h"
     cat >"$prefix/lib/cmake/raylib/raylib-config.cmake" <<'CMAKE'
 get_filename_component(fake_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 if(NOT TARGET raylib)
@@ -55,8 +59,15 @@ if(NOT PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
 endif()
 CMAKE
 }
-fake_raylib "$work/raylib55" 5.5.0
 fake_raylib "$work/raylib60" 6.0.0
+if [[ -n $real_prefix ]]; then
+    raylib55=$real_prefix
+    echo "installed raylib 5.5: the real one in $real_prefix"
+else
+    fake_raylib "$work/raylib55" 5.5.0
+    raylib55=$work/raylib55
+    echo "installed raylib 5.5: a fake package (no real raylib 5.5 given; a RAYLIB build gives one)"
+fi
 
 n=0
 # configure WHAT WANT_STATUS WANT_TEXT ARGS...: configures a fresh build; the output must
@@ -80,23 +91,61 @@ configure() {
 
 configure "AUTO without raylib" ok "Window backend: SDL2 layer (raylib 5.5 not found)" \
     -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON
-configure "RAYLIB without raylib" fails "ARENA_WINDOW_BACKEND=RAYLIB, but raylib 5.5 not found" \
-    -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON
 configure "SDL2 with raylib installed" ok "Window backend: SDL2 layer (ARENA_WINDOW_BACKEND=SDL2)" \
-    -DARENA_WINDOW_BACKEND=SDL2 -DCMAKE_PREFIX_PATH="$work/raylib55"
+    -DARENA_WINDOW_BACKEND=SDL2 -DCMAKE_PREFIX_PATH="$raylib55"
 grep -q '^raylib_DIR' "$build/CMakeCache.txt" && fail "SDL2 forced, yet raylib was looked for"
-configure "RAYLIB with raylib 6.0 only" fails "raylib 5.5 not found; found only 6.0.0" \
-    -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_PREFIX_PATH="$work/raylib60"
+configure "AUTO with raylib 6.0 only" ok "Window backend: SDL2 layer (raylib 5.5 not found; found only 6.0.0)" \
+    -DCMAKE_PREFIX_PATH="$work/raylib60"
 configure "a misspelt backend" fails "must be AUTO, RAYLIB or SDL2" -DARENA_WINDOW_BACKEND=GL
 for request in AUTO RAYLIB; do
     configure "$request with raylib 5.5" ok \
-        "Window backend: raylib 5.5.0 ($work/raylib55/lib/cmake/raylib)" \
-        -DARENA_WINDOW_BACKEND=$request -DCMAKE_PREFIX_PATH="$work/raylib60;$work/raylib55"
+        "Window backend: raylib 5.5.0 ($(cd "$raylib55" && pwd)/lib/cmake/raylib)" \
+        -DARENA_WINDOW_BACKEND=$request -DCMAKE_PREFIX_PATH="$work/raylib60;$raylib55"
 done
 "$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 || {
     fail "with raylib 5.5, a file including raylib.h and window_check.hpp does not compile"
     sed 's/^/    /' "$build.build.log" >&2
 }
+
+# Without an installed raylib 5.5, RAYLIB builds raylib 5.5 from the release archive, pinned by
+# its hash. Offline (FULLY_DISCONNECTED: nothing is downloaded) there is nothing to build.
+configure "RAYLIB without raylib, offline" fails \
+    "raylib 5.5: downloading https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz, SHA-256 aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e" \
+    -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON \
+    -DFETCHCONTENT_FULLY_DISCONNECTED=ON
+grep -q "raylib 5.5: not installed (raylib 5.5 not found), building it from source" "$build.log" ||
+    fail "RAYLIB without raylib: configure does not say it builds raylib"
+
+# Named sources: a folder (CMake's FETCHCONTENT_SOURCE_DIR_RAYLIB) or an archive with its hash.
+mkdir -p "$work/raylib60-src/src"
+echo '#define RAYLIB_VERSION  "6.0"' >"$work/raylib60-src/src/raylib.h"
+configure "RAYLIB from a folder of raylib 6.0" fails "is not raylib 5.5" \
+    -DARENA_WINDOW_BACKEND=RAYLIB -DFETCHCONTENT_SOURCE_DIR_RAYLIB="$work/raylib60-src"
+configure "RAYLIB from a missing archive" fails "ARENA_RAYLIB_ARCHIVE=$work/none.tar.gz: no such file" \
+    -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE="$work/none.tar.gz"
+if [[ -z $real_source ]]; then
+    echo "raylib sources: none given; building from named sources is checked in a RAYLIB build"
+else
+    echo "raylib sources: $real_source"
+    tar -C "$(dirname "$real_source")" -czf "$work/raylib-5.5.tar.gz" "$(basename "$real_source")"
+    hash=$(sha256sum "$work/raylib-5.5.tar.gz" | cut -d' ' -f1)
+    configure "RAYLIB from a folder" ok \
+        "Window backend: raylib 5.5 built from source, linked statically (folder $real_source)" \
+        -DARENA_WINDOW_BACKEND=RAYLIB -DFETCHCONTENT_SOURCE_DIR_RAYLIB="$real_source"
+    # Named sources win over an installed raylib 5.5, as in CMake's own FetchContent.
+    configure "RAYLIB from an archive, raylib 5.5 installed" ok \
+        "Window backend: raylib 5.5 built from source, linked statically (archive $work/raylib-5.5.tar.gz, SHA-256 $hash)" \
+        -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE="$work/raylib-5.5.tar.gz" \
+        -DARENA_RAYLIB_ARCHIVE_SHA256="$hash" -DCMAKE_PREFIX_PATH="$raylib55"
+    grep -q '^raylib_DIR' "$build/CMakeCache.txt" && fail "sources named, yet raylib was looked for"
+    configure "RAYLIB from an archive with the wrong hash" fails "does not match expected value" \
+        -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE="$work/raylib-5.5.tar.gz"
+    configure "AUTO with an archive named" ok \
+        "ARENA_WINDOW_BACKEND=AUTO does not build raylib from the archive $work/raylib-5.5.tar.gz" \
+        -DARENA_RAYLIB_ARCHIVE="$work/raylib-5.5.tar.gz" -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON
+    grep -q "Window backend: SDL2 layer (raylib 5.5 not found)" "$build.log" ||
+        fail "AUTO with an archive named: not on the SDL2 layer"
+fi
 
 ((failures == 0)) || exit 1
 echo "all checks passed"

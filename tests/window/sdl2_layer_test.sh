@@ -276,13 +276,14 @@ expect_one_line_failure() { # WHAT REGEX COMMAND...
 
 case_no_display() {
     local prefix='^Combat Vorrhal: cannot open a window: ' absent
-    expect_one_line_failure "DISPLAY unset" "$prefix.*\(DISPLAY is not set\)$" \
+    expect_one_line_failure "DISPLAY unset" "${prefix}no display \(DISPLAY is not set\)$" \
         env -u DISPLAY -u WAYLAND_DISPLAY "$probe"
     absent=$(x11_unused_display) || {
         fail "no unused display number"
         return
     }
-    expect_one_line_failure "DISPLAY=$absent" "$prefix.*cannot connect to DISPLAY=$absent" \
+    expect_one_line_failure "DISPLAY=$absent" \
+        "${prefix}no display \(cannot connect to DISPLAY=$absent\)$" \
         env -u WAYLAND_DISPLAY DISPLAY="$absent" "$probe"
 }
 

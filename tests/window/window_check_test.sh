@@ -27,13 +27,13 @@ run_case() { # WHAT STATUS STDOUT STDERR COMMAND...
 
 absent=$(x11_unused_display) || exit 1
 run_case "DISPLAY unset" 1 "" \
-    "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)" \
+    "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" \
     env -u DISPLAY "$probe"
 run_case "DISPLAY empty" 1 "" \
-    "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)" \
+    "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" \
     env DISPLAY= "$probe"
 run_case "DISPLAY=$absent" 1 "" \
-    "Combat Vorrhal: cannot open a window: no X display (cannot connect to DISPLAY=$absent)" \
+    "Combat Vorrhal: cannot open a window: no display (cannot connect to DISPLAY=$absent)" \
     env DISPLAY="$absent" "$probe"
 
 display=$(x11_start_xvfb "$work") || exit 1

@@ -260,16 +260,14 @@ TEST(window_logic_test, window_error_one_line_naming_the_cause) {
         const char* line;
     };
     const Case cases[] = {
-        {nullptr, "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)"},
-        {"", "Combat Vorrhal: cannot open a window: no X display (DISPLAY is not set)"},
-        {":87", "Combat Vorrhal: cannot open a window: no X display (cannot connect to "
+        {nullptr, "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)"},
+        {"", "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)"},
+        {":87", "Combat Vorrhal: cannot open a window: no display (cannot connect to "
                 "DISPLAY=:87)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(window_error::error_line("no X display (" +
-                                           window_error::display_cause(c.display) + ")"),
-                  c.line);
+        EXPECT_EQ(window_error::error_line(window_error::no_display_cause(c.display)), c.line);
     }
 }
 

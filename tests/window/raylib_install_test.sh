@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# What `cmake --install` gives on the raylib backend: programs that start. Two builds:
+# - this build, on raylib built here from source: linked statically, nothing of raylib's
+#   installed with the game;
+# - a build of the game against a shared raylib 5.5 in a private prefix (raylib_prefix.sh): the
+#   installed programs find libraylib.so.550 through their run path.
+# Each installed program must open its window in a private Xvfb with nothing on standard output
+# (raylib's log stays off it), end on Escape with status 0, and without a display print the
+# no-display line and exit with 1 (the loader's "cannot open shared object file" is 127).
+# Usage: raylib_install_test.sh CMAKE SOURCE_DIR BUILD_DIR RAYLIB_PREFIX
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
+source "$here/x11_helpers.sh"
+cmake=${1:?cmake} source=${2:?source dir} build=${3:?build dir} prefix=${4:?raylib prefix}
+x11_require Xvfb xdotool xwd convert od readelf timeout || exit 77
+
+work=$(mktemp -d)
+trap 'x11_clean_up "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# check_installed WHAT DIR: the installed programs in DIR/bin start and play.
+check_installed() {
+    local what=$1 dir=$2 program status display
+    for program in "$dir/bin/arena" "$dir/bin/arena_basic"; do
+        [[ -x $program ]] || {
+            fail "$what: $program not installed"
+            continue
+        }
+        env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/out" 2>"$work/err"
+        status=$?
+        [[ $status == 1 && ! -s $work/out &&
+            $(cat "$work/err") == "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" ]] ||
+            fail "$what: $(basename "$program") without a display: status $status, stderr '$(cat "$work/err")'"
+
+        display=$(x11_start_xvfb "$work") || {
+            fail "no X server"
+            return
+        }
+        rm -f "$work/stdin"
+        x11_start_program "$work" "$display" "$program"
+        if x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241"; then
+            x11_key "$display" Escape
+            x11_wait_exit "$X11_PROGRAM_PID" 5 || fail "$what: $(basename "$program") still runs after Escape"
+            [[ $X11_EXIT_STATUS == 0 ]] || fail "$what: $(basename "$program") ended with $X11_EXIT_STATUS"
+        else
+            fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/err")"
+            kill -9 "$X11_PROGRAM_PID" 2>/dev/null
+        fi
+        X11_PROGRAM_PID=
+        exec 4>&-
+        [[ ! -s $work/out ]] || fail "$what: $(basename "$program") wrote on standard output: $(head -n 3 "$work/out")"
+        [[ ! -s $work/err ]] || fail "$what: $(basename "$program") wrote on standard error: $(head -n 3 "$work/err")"
+        x11_stop_xvfb "$work"
+    done
+}
+
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | xargs; }
+runpath() { readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p'; }
+
+# This build: raylib linked statically, none of its files installed.
+"$cmake" --install "$build" --prefix "$work/static" >"$work/install.log" 2>&1 ||
+    fail "cmake --install of this build failed: $(cat "$work/install.log")"
+[[ $(needed "$work/static/bin/arena") != *raylib* ]] ||
+    fail "static build: arena needs $(needed "$work/static/bin/arena")"
+leftovers=$(cd "$work/static" && find . -path '*raylib*' -o -name 'rlgl.h' -o -name 'raymath.h' -o -name 'libglfw*')
+[[ -z $leftovers ]] || fail "static build: raylib's own files installed with the game: $leftovers"
+check_installed "static raylib" "$work/static"
+
+# Against the shared raylib of a private prefix.
+"$cmake" -S "$source" -B "$work/shared-build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF \
+    -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    >"$work/configure.log" 2>&1 || fail "configure against $prefix failed: $(tail -n 20 "$work/configure.log")"
+grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/configure.log" ||
+    fail "configure against $prefix: $(grep 'Window backend' "$work/configure.log")"
+"$cmake" --build "$work/shared-build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
+    fail "build against $prefix failed: $(tail -n 20 "$work/build.log")"
+"$cmake" --install "$work/shared-build" --prefix "$work/shared" >"$work/install.log" 2>&1 ||
+    fail "cmake --install against $prefix failed: $(cat "$work/install.log")"
+[[ $(needed "$work/shared/bin/arena") == *libraylib.so.550* ]] ||
+    fail "shared raylib: arena needs $(needed "$work/shared/bin/arena")"
+[[ $(runpath "$work/shared/bin/arena") == "$prefix/lib" ]] ||
+    fail "shared raylib: run path '$(runpath "$work/shared/bin/arena")', expected $prefix/lib"
+check_installed "shared raylib in $prefix" "$work/shared"
+
+((failures == 0)) || exit 1
+echo "all checks passed"
