@@ -15,5 +15,5 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
 // The three buttons of the main menu, laid out for the screen; their labels are literals.
 std::vector<Button> create_menu(const std::vector<int>& screen);
 
-// The whole program, as arena's but with this menu. Returns the exit status, 0.
+// The whole program, as arena's but with this menu. Returns the exit status, as arena's.
 int run_arena_basic();

@@ -1,4 +1,8 @@
 // Entry point of arena. Command-line arguments are ignored.
 #include "main_menu.hpp"
+#include "standard_streams.hpp"
 
-int main() { return run_arena(); }
+int main() {
+    prepare_standard_streams();
+    return run_arena();
+}

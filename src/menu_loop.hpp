@@ -7,6 +7,7 @@
 #include "ennemy.hpp"
 #include "player.hpp"
 #include "raylib.h"
+#include "standard_streams.hpp"
 #include "ui_layout.hpp"
 
 // The menu's buttons, one per row of the menu table, made by the program's own create_button.
@@ -21,7 +22,8 @@ std::vector<Button> build_menu(const std::vector<int>& screen, CreateButton crea
 
 // One input step: a left click on "Play" takes the menu down for good and runs the fight
 // (start_fight blocks until it is over); a click on "Quit" clears running. "Options" is never
-// tested, and each test asks for the pointer afresh.
+// tested, and each test asks for the pointer afresh. A fight whose console could not be
+// written to clears running too: nobody can see the game any more.
 template <class Button, class StartFight>
 void menu_click(std::vector<Button>& buttons, bool& running, StartFight start_fight) {
     if (!IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
@@ -33,6 +35,9 @@ void menu_click(std::vector<Button>& buttons, bool& running, StartFight start_fi
     if (CheckCollisionPointRec(GetMousePosition(), buttons[PLAY_BUTTON].rect)) {
         buttons.clear();
         start_fight();
+        if (output_failed()) {
+            running = false;
+        }
         return;
     }
     if (CheckCollisionPointRec(GetMousePosition(), buttons[QUIT_BUTTON].rect)) {
@@ -41,7 +46,8 @@ void menu_click(std::vector<Button>& buttons, bool& running, StartFight start_fi
 }
 
 // The whole program in raylib's blocks: initialisation, then update (handle_menu) and draw
-// each frame until "Quit" or a close request, then de-initialisation. Returns 0.
+// each frame until "Quit" or a close request, then de-initialisation. Returns the exit status:
+// 1 when writing the fight to standard output failed, else 0.
 template <class Button, class CreateMenu, class HandleMenu, class DrawButtons>
 int run_menu(CreateMenu create_menu, HandleMenu handle_menu, DrawButtons draw_buttons) {
     const std::vector<int> screen = open_game_window();
@@ -63,5 +69,5 @@ int run_menu(CreateMenu create_menu, HandleMenu handle_menu, DrawButtons draw_bu
     }
 
     CloseWindow();
-    return 0;
+    return output_failed() ? 1 : 0;
 }

@@ -88,9 +88,24 @@ const std::vector<MenuEntry>& menu_entries() {
 }
 
 std::vector<int> open_game_window() {
-    require_window_possible(); // real raylib would crash without a display
+    require_window_possible(); // real raylib would crash without a display or OpenGL
     InitWindow(300, 233, "Combat Vorrhal");
-    ToggleFullscreen();
+    require_window_open(IsWindowReady()); // raylib would crash in the next call
+    // raylib's full screen switches the monitor to the video mode nearest to the window's size,
+    // and a mode it switched stays so if the program is killed. At the monitor's own size it
+    // keeps the monitor's mode, unless a faster mode of that size tempts it: then a borderless
+    // window covers the monitor instead.
+    const int shown_on = GetCurrentMonitor();
+    const int monitor_width = GetMonitorWidth(shown_on);
+    const int monitor_height = GetMonitorHeight(shown_on);
+    if (monitor_width > 0 && monitor_height > 0) {
+        SetWindowSize(monitor_width, monitor_height);
+    }
+    if (fullscreen_keeps_video_mode()) {
+        ToggleFullscreen();
+    } else {
+        ToggleBorderlessWindowed();
+    }
     if (IsWindowFullscreen()) {
         const int monitor = GetCurrentMonitor();
         return {GetMonitorWidth(monitor), GetMonitorHeight(monitor)};

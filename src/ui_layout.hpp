@@ -42,7 +42,8 @@ const std::vector<MenuEntry>& menu_entries();
 const std::size_t PLAY_BUTTON = 0;
 const std::size_t QUIT_BUTTON = 2;
 
-// Opens the 300 by 233 window titled "Combat Vorrhal", switches it to full screen and returns
-// the screen size pair (width, height) the menu is laid out on. Exits with status 1 and one
-// line on standard error when no window can be opened.
+// Opens the 300 by 233 window titled "Combat Vorrhal", sizes it to its monitor, switches it to
+// full screen (the monitor's video mode unchanged) and returns the screen size pair (width,
+// height) the menu is laid out on. Exits with status 1 and one line on standard error when no
+// window can be opened.
 std::vector<int> open_game_window();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -19,7 +20,8 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     int screen_width = 0; // as given to InitWindow; full screen does not change it
     int screen_height = 0;
-    bool fullscreen = false;
+    bool covering = false;      // the window covers its display
+    bool fullscreen = false;    // raylib's flag: covering through ToggleFullscreen
     bool wm_fullscreen = false; // full screen was also asked of a window manager
     bool close_requested = false;
     Vector2 mouse{0.0f, 0.0f};
@@ -122,12 +124,57 @@ std::string video_drivers() {
     return drivers;
 }
 
+// The screen number DISPLAY names, as Xlib reads it: "host:0.1" names screen 1; 0 when none.
+int named_x_screen() {
+    const char* name = getenv("DISPLAY");
+    const char* colon = name != nullptr ? std::strrchr(name, ':') : nullptr;
+    const char* dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
+    return dot != nullptr ? std::atoi(dot + 1) : 0;
+}
+
 int window_display() {
     if (state.window == nullptr) {
         return 0;
     }
     const int display = SDL_GetWindowDisplayIndex(state.window);
     return display < 0 ? 0 : display;
+}
+
+// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
+// under Xvfb) the window would keep its size. Placing a borderless window over the display's
+// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
+// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+void toggle_cover() {
+    const int display = window_display();
+    if (!state.covering) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            return;
+        }
+        SDL_SetWindowBordered(state.window, SDL_FALSE);
+        SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(state.window, bounds.w, bounds.h);
+        state.wm_fullscreen = sdl2_layer::window_manager_running(state.window);
+        if (state.wm_fullscreen) {
+            SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        state.covering = true;
+    } else {
+        if (state.wm_fullscreen) {
+            SDL_SetWindowFullscreen(state.window, 0);
+            state.wm_fullscreen = false;
+        }
+        SDL_SetWindowBordered(state.window, SDL_TRUE);
+        SDL_SetWindowSize(state.window, state.screen_width, state.screen_height);
+        SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        state.covering = false;
+    }
+    // The server's notice of the new size is queued by now. Handled later, after a frame, it
+    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
+    // and allocate it again.
+    SDL_PumpEvents();
+    sdl2_layer::forget_framebuffer();
 }
 
 } // namespace
@@ -141,18 +188,23 @@ SDL_Renderer* current_renderer() { return state.renderer; }
 // InitWindow reports its own failures, so there is nothing to check beforehand.
 void require_window_possible() {}
 
+bool fullscreen_keeps_video_mode() { return true; }
+
 void InitWindow(int width, int height, const char* title) {
     if (state.window != nullptr) {
         return;
     }
-    // Without this SDL presents the software frame through OpenGL, at many times the cost.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Behave like raylib where SDL differs: Ctrl+C must still stop the program while it reads
     // the console (SDL would turn it into a quit event nobody polls), the screensaver may run,
     // and a desktop keeps compositing while the window is open.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Through XRandR, SDL lists the monitors of every X screen, screen 0's first, and opens
+    // windows on screen 0's. Without it, SDL has one display: the screen DISPLAY names.
+    if (named_x_screen() != 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    }
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
         fail("no display (" + window_error::display_cause(nullptr) + ")");
@@ -164,6 +216,12 @@ void InitWindow(int width, int height, const char* title) {
              ")");
     }
     sdl2_layer::watch_display_connection();
+    // Only X11 gives the software renderer a framebuffer of the window's own; elsewhere
+    // (Wayland) SDL's default, a texture that OpenGL presents, is the one way to the screen.
+    // Without this hint SDL presents through OpenGL on X11 too, at many times the cost.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     const std::string font_problem = sdl2_layer::open_font();
     if (!font_problem.empty()) {
         fail(font_problem);
@@ -194,48 +252,43 @@ void CloseWindow(void) {
     }
 }
 
+bool IsWindowReady(void) { return state.window != nullptr; }
+
+// InitWindow reports its own failures; this catches only a caller that goes on regardless.
+void require_window_open(bool ready) {
+    if (!ready) {
+        fail("the window is not open");
+    }
+}
+
 bool WindowShouldClose(void) { return state.window == nullptr || state.close_requested; }
 
 bool IsWindowFullscreen(void) { return state.fullscreen; }
 
-// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
-// under Xvfb) the window would keep its size. Placing a borderless window over the display's
-// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
-// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+// Both ways of covering the display, full screen and raylib's borderless window, keep its video
+// mode; they differ only in IsWindowFullscreen.
 void ToggleFullscreen(void) {
-    if (state.window == nullptr) {
-        return;
+    if (state.window != nullptr) {
+        toggle_cover();
+        state.fullscreen = state.covering;
     }
-    const int display = window_display();
-    if (!state.fullscreen) {
-        SDL_Rect bounds{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-            return;
-        }
-        SDL_SetWindowBordered(state.window, SDL_FALSE);
-        SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
-        SDL_SetWindowSize(state.window, bounds.w, bounds.h);
-        state.wm_fullscreen = sdl2_layer::window_manager_running(state.window);
-        if (state.wm_fullscreen) {
-            SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-        state.fullscreen = true;
-    } else {
-        if (state.wm_fullscreen) {
-            SDL_SetWindowFullscreen(state.window, 0);
-            state.wm_fullscreen = false;
-        }
-        SDL_SetWindowBordered(state.window, SDL_TRUE);
-        SDL_SetWindowSize(state.window, state.screen_width, state.screen_height);
-        SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void ToggleBorderlessWindowed(void) {
+    if (state.window != nullptr) {
+        toggle_cover();
         state.fullscreen = false;
     }
-    // The server's notice of the new size is queued by now. Handled later, after a frame, it
-    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
-    // and allocate it again.
-    SDL_PumpEvents();
-    sdl2_layer::forget_framebuffer();
+}
+
+// Like raylib, the size asked becomes the screen size.
+void SetWindowSize(int width, int height) {
+    if (state.window == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_SetWindowSize(state.window, width, height);
+    state.screen_width = width;
+    state.screen_height = height;
 }
 
 int GetScreenWidth(void) { return state.screen_width; }
