@@ -95,6 +95,7 @@ modes_kept_by_each_ending() {
     for ending in escape INT TERM HUP KILL; do
         before=$(current_mode)
         # Jobs of a script start with SIGINT ignored; a program started from a terminal has it.
+        # shellcheck disable=SC2034,SC2054 # read by start; env takes a list with commas
         launcher=(env --default-signal=INT,TERM,HUP)
         start "</dev/null >\"\$work/stdout\" 2>\"\$work/stderr\""
         x11_wait_window "$display" "Combat Vorrhal" 10 >/dev/null ||
@@ -224,7 +225,7 @@ wayland_only)
         --use-pixman --width=1920 --height=1080 --shell=kiosk-shell.so --socket=arena \
         --no-config --idle-time=0 >"$work/weston.log" 2>&1 </dev/null &
     weston_pid=$!
-    e2e_extra_log=$work/weston.log
+    e2e_extra_log=$work/weston.log # shown by fail
     for ((i = 0; i < 100; i++)); do
         [[ -S $work/runtime/arena ]] && break
         sleep 0.1

@@ -115,6 +115,17 @@ case_screen() {
     expect_escape_ends_probe
 }
 
+# raylib's other cover: the same window over the whole screen, without the full-screen flag.
+case_borderless() {
+    start_server
+    start_probe --borderless
+    wait_full_screen || return
+    expect_eq "the probe's report" "$(sed -n 's/ measure.*//p' "$work/out")" \
+        "ready monitor 0 1920 1080 screen 1920 1080 fullscreen 0"
+    expect_rect "whole-pixel rectangle" 810 400 1110 500 "$BLUE"
+    expect_escape_ends_probe
+}
+
 case_windowed() {
     start_server
     start_probe --windowed
@@ -253,6 +264,7 @@ case_no_font() {
 case $case_name in
 screen) case_screen ;;
 windowed) case_windowed ;;
+borderless) case_borderless ;;
 input) case_input ;;
 repaint) case_repaint ;;
 close) case_close ;;
