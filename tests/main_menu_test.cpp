@@ -117,7 +117,7 @@ TEST_F(main_menu_test, a_failed_write_to_standard_output_ends_the_fight_and_the_
     EXPECT_EQ(1, status);
     EXPECT_EQ("Combat Vorrhal: cannot write to standard output: No space left on device\n",
               errors.str());
-    EXPECT_EQ(3, window_double::frames_ended()); // the frame of the click, then one more
+    EXPECT_EQ(3, window_double::frames_ended()); // menu, combat interface, one after the fight
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
     EXPECT_EQ("1\n1\n1\n1\n", console.unread()); // not one turn read
 }
