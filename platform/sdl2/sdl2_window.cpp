@@ -18,7 +18,7 @@ namespace {
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    int screen_width = 0; // as given to InitWindow; full screen does not change it
+    int screen_width = 0; // as given to InitWindow or SetWindowSize; covering does not change it
     int screen_height = 0;
     bool covering = false;      // the window covers its display
     bool fullscreen = false;    // raylib's flag: covering through ToggleFullscreen
