@@ -12,5 +12,5 @@
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
                  bool& running);
 
-// The whole program, as arena's but with this menu. Returns the exit status, 0.
+// The whole program, as arena's but with this menu. Returns the exit status, as arena's.
 int run_arena_basic();

@@ -4,6 +4,7 @@
 
 #include "combat_entry.hpp"
 #include "raylib.h"
+#include "standard_streams.hpp"
 #include "ui_layout.hpp"
 
 void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>& roster,
@@ -13,6 +14,9 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
     case MenuClick::play:
         buttons.clear(); // the menu is gone for the rest of the run
         init_combat(hero, roster, screen);
+        if (output_failed()) {
+            running = false; // nobody can see the fight: the game ends with it
+        }
         break;
     case MenuClick::quit:
         running = false;
@@ -50,9 +54,12 @@ int run_arena() {
 
     // De-Initialization
     CloseWindow();
-    return 0;
+    return output_failed() ? 1 : 0;
 }
 
 #ifndef ARENA_NO_MAIN // the tests call run_arena themselves
-int main() { return run_arena(); }
+int main() {
+    prepare_standard_streams();
+    return run_arena();
+}
 #endif

@@ -13,5 +13,6 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
                  bool& running, const std::vector<int>& screen);
 
 // The whole program: window, full screen, the menu loop until "Quit" or a close request,
-// then the window closed. Returns the exit status, 0.
+// then the window closed. Returns the exit status: 1 when writing the fight to standard
+// output failed, else 0.
 int run_arena();

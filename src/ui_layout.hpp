@@ -56,8 +56,8 @@ MenuClick menu_click(const Rectangle* play, const Rectangle* quit);
 // ("raylib: WARNING: <message>"), everything else dropped. Standard output is the fight's.
 void raylib_log_to_stderr(int level, const char* text, va_list args);
 
-// Opens the 300 by 233 window titled "Combat Vorrhal", switches it to full screen and returns
-// the screen size pair (width, height) the menu is laid out on; raylib's log goes to
-// raylib_log_to_stderr. Exits with status 1 and one line on standard error when no window can
-// be opened.
+// Opens the 300 by 233 window titled "Combat Vorrhal", sizes it to its monitor, switches it to
+// full screen (the monitor's video mode unchanged) and returns the screen size pair (width,
+// height) the menu is laid out on; raylib's log goes to raylib_log_to_stderr. Exits with
+// status 1 and one line on standard error when no window can be opened.
 std::vector<int> open_game_window();

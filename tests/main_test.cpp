@@ -2,15 +2,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <sstream>
+#include <streambuf>
 
 #include "console.hpp"
 #include "fighters.hpp"
 #include "main.hpp"
 #include "menu_fixture.hpp"
 #include "scripted_random.hpp"
+#include "standard_streams.hpp"
 #include "window_double.hpp"
 
 namespace {
+
+// Standard output on a full disk: every write fails with ENOSPC.
+class FullDisk : public std::streambuf {
+protected:
+    int_type overflow(int_type) override {
+        errno = ENOSPC;
+        return traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        errno = ENOSPC;
+        return 0;
+    }
+};
 
 class main_test : public menu_fixture {
 protected:
@@ -30,10 +47,12 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     window_double::script_close(1);
     EXPECT_EQ(0, run_arena());
     const std::vector<std::string> start = names(window_double::calls());
+    // Sized to the monitor before full screen, so that raylib keeps the monitor's video mode.
     const std::vector<std::string> expected_start = {
-        "SetTraceLogCallback", "InitWindow",         "SetWindowIcon",     "SetWindowState",
-        "ToggleFullscreen",    "IsWindowFullscreen", "GetCurrentMonitor", "GetMonitorWidth",
-        "GetMonitorHeight",    "SetTargetFPS"};
+        "SetTraceLogCallback", "InitWindow",       "IsWindowReady",     "SetWindowIcon",
+        "SetWindowState",      "GetCurrentMonitor", "GetMonitorWidth",  "GetMonitorHeight",
+        "SetWindowSize",       "ToggleFullscreen",  "IsWindowFullscreen", "GetCurrentMonitor",
+        "GetMonitorWidth",     "GetMonitorHeight",  "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
     EXPECT_EQ(expected_start,
               std::vector<std::string>(start.begin(), start.begin() + expected_start.size()));
@@ -41,6 +60,7 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     // The game's icon, 64 by 64 in 8-bit RGBA; the loop keeps running while minimised.
     EXPECT_EQ("64 64 1 7 | pixels", window_double::calls_named("SetWindowIcon")[0].args);
     EXPECT_EQ("256", window_double::calls_named("SetWindowState")[0].args);
+    EXPECT_EQ("2560 1440", window_double::calls_named("SetWindowSize")[0].args);
     EXPECT_EQ("60", window_double::calls_named("SetTargetFPS")[0].args);
     EXPECT_EQ("DrawRectangleRec(1120 630 320 180 | 0 121 241 255)",
               window_double::drawn_in_frame(0)[1]);
@@ -85,12 +105,64 @@ TEST_F(main_test, start_up_keeps_raylibs_log_off_standard_output) {
 }
 
 TEST_F(main_test, without_full_screen_the_layout_follows_the_window) {
-    window_double::set_fullscreen_works(false);
+    struct Case {
+        std::string label;
+        std::vector<window_double::MonitorSize> monitors;
+        std::string play_button;
+    };
+    const Case cases[] = {
+        {"sized to its monitor",
+         {{1920, 1080}},
+         "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)"},
+        {"no monitor to size it to", {}, "DrawRectangleRec(131.5 102 37 29 | 0 121 241 255)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 40; });
+        window_double::set_monitors(c.monitors);
+        window_double::set_fullscreen_works(false);
+        window_double::script_close(1);
+        EXPECT_EQ(0, run_arena());
+        EXPECT_EQ(c.monitors.size(), window_double::calls_named("SetWindowSize").size());
+        EXPECT_EQ(c.play_button, window_double::drawn_in_frame(0)[1]);
+    }
+}
+
+TEST_F(main_test, a_faster_mode_of_the_monitors_size_gets_a_borderless_window_instead) {
+    window_double::set_fullscreen_keeps_mode(false);
     window_double::script_close(1);
     EXPECT_EQ(0, run_arena());
-    EXPECT_TRUE(window_double::calls_named("GetMonitorWidth").empty());
-    EXPECT_EQ("DrawRectangleRec(131.5 102 37 29 | 0 121 241 255)",
-              window_double::drawn_in_frame(0)[1]);
+    EXPECT_TRUE(window_double::calls_named("ToggleFullscreen").empty());
+    EXPECT_EQ(1u, window_double::calls_named("ToggleBorderlessWindowed").size());
+    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(0));
+}
+
+TEST_F(main_test, a_window_that_did_not_open_ends_the_program_with_one_line) {
+    window_double::set_window_opens(false);
+    EXPECT_EXIT(run_arena(), testing::ExitedWithCode(1),
+                "^Combat Vorrhal: cannot open a window: .*\n$");
+}
+
+// The console is gone: the fight ends at its next read, and so does the program, at once.
+TEST_F(main_test, a_failed_write_to_standard_output_ends_the_fight_and_the_program) {
+    queue_short_fight();
+    window_double::script_click(1, on_play);
+    window_double::script_close(8);
+    Console console("1\n1\n1\n1\n");
+    FullDisk full;
+    std::streambuf* console_out = std::cout.rdbuf(&full);
+    std::ostringstream errors;
+    watch_output(std::cout, std::cin, errors);
+    const int status = run_arena();
+    stop_watching_output();
+    std::cout.rdbuf(console_out);
+    EXPECT_EQ(1, status);
+    EXPECT_EQ("Combat Vorrhal: cannot write to standard output: No space left on device\n",
+              errors.str());
+    EXPECT_EQ(3, window_double::frames_ended()); // menu, combat interface, one after the fight
+    EXPECT_EQ("CloseWindow", window_double::calls().back().name);
+    EXPECT_EQ("1\n1\n1\n1\n", console.unread()); // not one turn read
 }
 
 TEST_F(main_test, each_frame_redraws_the_menu_on_black_until_a_close_request) {

@@ -2,6 +2,7 @@
 // script, with every call written down in order.
 #include "window_double.hpp"
 #include "window_check.hpp"
+#include "window_error.hpp"
 #include "window_logic.hpp"
 
 #include <algorithm>
@@ -20,8 +21,8 @@ constexpr Font DEFAULT_FONT{10, 1};
 struct State {
     std::vector<Call> calls;
     bool open = false;
-    int init_width = 0;
-    int init_height = 0;
+    int window_width = 0;
+    int window_height = 0;
     bool screen_set = false;
     int screen_width = 0;
     int screen_height = 0;
@@ -29,6 +30,8 @@ struct State {
     int current_monitor = 0;
     bool fullscreen_works = true;
     bool fullscreen = false;
+    bool window_opens = true;
+    bool fullscreen_keeps_mode = true;
     std::function<int(std::string_view, int)> measure = default_measure_text;
     std::map<int, Vector2> mouse;          // frame -> pointer from then on
     std::set<std::pair<int, int>> presses; // (frame, button)
@@ -114,6 +117,8 @@ void set_screen_size(int width, int height) {
 void set_monitors(std::vector<MonitorSize> monitors) { state.monitors = std::move(monitors); }
 void set_current_monitor(int monitor) { state.current_monitor = monitor; }
 void set_fullscreen_works(bool works) { state.fullscreen_works = works; }
+void set_window_opens(bool opens) { state.window_opens = opens; }
+void set_fullscreen_keeps_mode(bool keeps) { state.fullscreen_keeps_mode = keeps; }
 
 void set_measure_text(std::function<int(std::string_view, int)> measure) {
     state.measure = std::move(measure);
@@ -211,18 +216,31 @@ void SetTraceLogCallback(TraceLogCallback callback) {
     state.log_callback = callback;
 }
 
+void require_window_open(bool ready) {
+    if (!ready) {
+        window_error::fail("the double was told not to open it");
+    }
+}
+
+bool fullscreen_keeps_video_mode() { return state.fullscreen_keeps_mode; }
+
 void InitWindow(int width, int height, const char* title) {
     record("InitWindow", format(width) + " " + format(height) + " " + quote(title));
-    state.open = true;
+    state.open = state.window_opens;
     state.fullscreen = false;
-    state.init_width = width;
-    state.init_height = height;
+    state.window_width = width;
+    state.window_height = height;
 }
 
 void CloseWindow(void) {
     record("CloseWindow");
     state.open = false;
     state.fullscreen = false;
+}
+
+bool IsWindowReady(void) {
+    record("IsWindowReady", {}, format(state.open));
+    return state.open;
 }
 
 bool WindowShouldClose(void) {
@@ -247,14 +265,28 @@ void ToggleFullscreen(void) {
     }
 }
 
+// Covers the monitor without IsWindowFullscreen, as raylib's does.
+void ToggleBorderlessWindowed(void) { record("ToggleBorderlessWindowed"); }
+
+// Like raylib: the size becomes the screen size, with or without full screen.
+void SetWindowSize(int width, int height) {
+    record("SetWindowSize", format(width) + " " + format(height));
+    if (state.open) {
+        state.window_width = width;
+        state.window_height = height;
+    }
+}
+
 int GetScreenWidth(void) {
-    const int width = !state.open ? 0 : state.screen_set ? state.screen_width : state.init_width;
+    const int width = !state.open ? 0 : state.screen_set ? state.screen_width : state.window_width;
     record("GetScreenWidth", {}, format(width));
     return width;
 }
 
 int GetScreenHeight(void) {
-    const int height = !state.open ? 0 : state.screen_set ? state.screen_height : state.init_height;
+    const int height = !state.open        ? 0
+                       : state.screen_set ? state.screen_height
+                                          : state.window_height;
     record("GetScreenHeight", {}, format(height));
     return height;
 }

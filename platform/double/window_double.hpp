@@ -32,11 +32,17 @@ struct MonitorSize {
 void reset();
 
 // Settings; the defaults are in brackets.
-void set_screen_size(int width, int height); // GetScreenWidth/Height [the InitWindow size]
+// GetScreenWidth/Height [the size given to InitWindow, then to SetWindowSize]
+void set_screen_size(int width, int height);
 // GetMonitorWidth/Height(i) once the window is open; 0 for a bad index or before InitWindow.
 void set_monitors(std::vector<MonitorSize> monitors); // [one monitor of 1920 by 1080]
 void set_current_monitor(int monitor);                // GetCurrentMonitor [0]
 void set_fullscreen_works(bool works); // whether ToggleFullscreen flips IsWindowFullscreen [yes]
+// Whether ToggleFullscreen would keep the monitor's video mode (fullscreen_keeps_video_mode) [yes].
+void set_fullscreen_keeps_mode(bool keeps);
+// Whether InitWindow opens the window; when not, IsWindowReady is false, as in raylib on a
+// display without OpenGL, and require_window_open exits with status 1 [yes].
+void set_window_opens(bool opens);
 // MeasureText's answer once the window is open (0 before, as in raylib) [default_measure_text].
 void set_measure_text(std::function<int(std::string_view text, int font_size)> measure);
 // MeasureText's rules with every code point advancing half the size: sizes below 10 count as

@@ -110,8 +110,8 @@ void CloseWindow(void);                                    // unload the font, c
 bool WindowShouldClose(void);      // Escape pressed or close requested (or no window)
 bool IsWindowFullscreen(void);     // whether ToggleFullscreen left the window full screen
 void ToggleFullscreen(void);       // cover the monitor, or go back to the window
-int GetScreenWidth(void);          // the width given to InitWindow
-int GetScreenHeight(void);         // the height given to InitWindow
+int GetScreenWidth(void);          // the width given to InitWindow (or SetWindowSize)
+int GetScreenHeight(void);         // the height given to InitWindow (or SetWindowSize)
 int GetCurrentMonitor(void);       // index of the window's monitor
 int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
 int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index
@@ -121,6 +121,11 @@ void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
 void SetWindowIcon(Image image);         // the window's icon, 8-bit RGBA; the pixels are copied
 void SetWindowState(unsigned int flags); // set state flags (here FLAG_WINDOW_ALWAYS_RUN)
 void MinimizeWindow(void);               // ask the window manager to minimise the window
+
+// Window: the check after InitWindow, and the ways to cover the monitor in its own video mode.
+bool IsWindowReady(void);                  // whether InitWindow opened the window
+void SetWindowSize(int width, int height); // resize it; the screen size from then on
+void ToggleBorderlessWindowed(void);       // cover the monitor borderless, keeping its mode
 
 // Frames.
 void BeginDrawing(void);           // start a frame

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -52,9 +53,10 @@ struct Glyph {
 struct Platform {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    int screen_width = 0; // as given to InitWindow; full screen does not change it
+    int screen_width = 0; // as given to InitWindow or SetWindowSize; covering does not change it
     int screen_height = 0;
-    bool fullscreen = false;
+    bool covering = false;      // the window covers its display
+    bool fullscreen = false;    // raylib's flag: covering through ToggleFullscreen
     bool wm_fullscreen = false; // full screen was also asked of a window manager
     bool close_requested = false;
 
@@ -261,9 +263,55 @@ std::string video_drivers() {
     return drivers;
 }
 
+// The screen number DISPLAY names, as Xlib reads it: "host:0.1" names screen 1; 0 when none.
+int named_x_screen() {
+    const char* name = getenv("DISPLAY");
+    const char* colon = name != nullptr ? std::strrchr(name, ':') : nullptr;
+    const char* dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
+    return dot != nullptr ? std::atoi(dot + 1) : 0;
+}
+
 int window_display() {
     const int display = platform.window != nullptr ? SDL_GetWindowDisplayIndex(platform.window) : 0;
     return display < 0 ? 0 : display;
+}
+
+// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
+// under Xvfb) the window would keep its size. Placing a borderless window over the display's
+// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
+// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+void toggle_cover() {
+    SDL_Window* window = platform.window;
+    const int display = window_display();
+    if (!platform.covering) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            return;
+        }
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
+        if (platform.wm_fullscreen) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        platform.covering = true;
+    } else {
+        if (platform.wm_fullscreen) {
+            SDL_SetWindowFullscreen(window, 0);
+            platform.wm_fullscreen = false;
+        }
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, platform.screen_width, platform.screen_height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        platform.covering = false;
+    }
+    // The server's notice of the new size is queued by now. Handled later, after a frame, it
+    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
+    // and allocate it again.
+    SDL_PumpEvents();
+    platform.shown_valid = false;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -387,6 +435,16 @@ void poll_events() {
 // InitWindow reports its own failures, so there is nothing to check beforehand.
 void require_window_possible() {}
 
+// InitWindow reports its own failures; this catches only a caller that goes on regardless.
+void require_window_open(bool ready) {
+    if (!ready) {
+        fail("the window is not open");
+    }
+}
+
+// The layer covers the display in its current mode whichever way it is asked to.
+bool fullscreen_keeps_video_mode() { return true; }
+
 // raylib hands its log messages to the callback; the layer writes no log messages of its own
 // (its failures are the game's one-line errors), so it has none to hand over.
 void SetTraceLogCallback(TraceLogCallback /*callback*/) {}
@@ -395,14 +453,17 @@ void InitWindow(int width, int height, const char* title) {
     if (platform.window != nullptr) {
         return;
     }
-    // Without this SDL presents the software frame through OpenGL, at many times the cost.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Behave like raylib where SDL differs: Ctrl+C must still stop the program while it reads
     // the console (SDL would turn it into a quit event nobody polls), the screensaver may run,
     // and a desktop keeps compositing while the window is open.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Through XRandR, SDL lists the monitors of every X screen, screen 0's first, and opens
+    // windows on screen 0's. Without it, SDL has one display: the screen DISPLAY names.
+    if (named_x_screen() != 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    }
     // raylib's window takes its class from the title; the desktop entries' StartupWMClass
     // names it, so that task bars group the window with its menu entry. SDL 2 reads these from
     // the environment in SDL_Init; a value the user set stays.
@@ -422,6 +483,12 @@ void InitWindow(int width, int height, const char* title) {
              ")");
     }
     sdl2_x11::watch_display_connection();
+    // Only X11 gives the software renderer a framebuffer of the window's own; elsewhere
+    // (Wayland) SDL's default, a texture that OpenGL presents, is the one way to the screen.
+    // Without this hint SDL presents through OpenGL on X11 too, at many times the cost.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     const std::string font_problem = open_font();
     if (!font_problem.empty()) {
         fail(font_problem);
@@ -452,49 +519,36 @@ void CloseWindow(void) {
     }
 }
 
+bool IsWindowReady(void) { return platform.window != nullptr; }
+
 bool WindowShouldClose(void) { return platform.window == nullptr || platform.close_requested; }
 
 bool IsWindowFullscreen(void) { return platform.fullscreen; }
 
-// SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
-// under Xvfb) the window would keep its size. Placing a borderless window over the display's
-// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
-// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+// Both ways of covering the display, full screen and raylib's borderless window, keep its video
+// mode; they differ only in IsWindowFullscreen.
 void ToggleFullscreen(void) {
-    if (platform.window == nullptr) {
-        return;
+    if (platform.window != nullptr) {
+        toggle_cover();
+        platform.fullscreen = platform.covering;
     }
-    SDL_Window* window = platform.window;
-    const int display = window_display();
-    if (!platform.fullscreen) {
-        SDL_Rect bounds{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-            return;
-        }
-        SDL_SetWindowBordered(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
-        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
-        if (platform.wm_fullscreen) {
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-        platform.fullscreen = true;
-    } else {
-        if (platform.wm_fullscreen) {
-            SDL_SetWindowFullscreen(window, 0);
-            platform.wm_fullscreen = false;
-        }
-        SDL_SetWindowBordered(window, SDL_TRUE);
-        SDL_SetWindowSize(window, platform.screen_width, platform.screen_height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void ToggleBorderlessWindowed(void) {
+    if (platform.window != nullptr) {
+        toggle_cover();
         platform.fullscreen = false;
     }
-    // The server's notice of the new size is queued by now. Handled later, after a frame, it
-    // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
-    // and allocate it again.
-    SDL_PumpEvents();
-    platform.shown_valid = false;
+}
+
+// Like raylib, the size asked becomes the screen size.
+void SetWindowSize(int width, int height) {
+    if (platform.window == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    SDL_SetWindowSize(platform.window, width, height);
+    platform.screen_width = width;
+    platform.screen_height = height;
 }
 
 int GetScreenWidth(void) { return platform.screen_width; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The display check in front of real raylib (window_check_probe): one clear line and status 1
-# without an X display, silence and status 0 with one.
+# The display checks around real raylib's InitWindow (window_check_probe): one clear line and
+# status 1 without an X display, without OpenGL (GLX), when raylib crashes while opening its
+# window or opens none; silence and status 0 with a display that has OpenGL.
 # Usage: window_check_test.sh WINDOW_CHECK_PROBE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +39,22 @@ run_case "DISPLAY=$absent" 1 "" \
 
 display=$(x11_start_xvfb "$work") || exit 1
 run_case "DISPLAY=$display (running)" 0 "display ok" "" env DISPLAY="$display" "$probe"
+run_case "crash in InitWindow" 1 "" \
+    "Combat Vorrhal: cannot open a window: no usable OpenGL on DISPLAY=$display (GLX could not make raylib's window)" \
+    env DISPLAY="$display" "$probe" crash
+run_case "no window after InitWindow" 1 "" \
+    "Combat Vorrhal: cannot open a window: raylib could not start on DISPLAY=$display" \
+    env DISPLAY="$display" "$probe" not-ready
+x11_stop_xvfb "$work"
+
+for server in "1920x1080x24 -extension GLX" 1920x1080x8; do
+    # shellcheck disable=SC2086 # the screen and Xvfb's arguments
+    display=$(x11_start_xvfb "$work" $server) || exit 1
+    run_case "Xvfb $server" 1 "" \
+        "Combat Vorrhal: cannot open a window: no OpenGL on DISPLAY=$display (the X server has no GLX extension)" \
+        env DISPLAY="$display" "$probe"
+    x11_stop_xvfb "$work"
+done
 
 ((failures == 0)) || exit 1
 echo "all checks passed"

@@ -1,5 +1,6 @@
 // Tests of the recording double where it has logic of its own: the input script, the safety
 // stop, the settings and the way calls are written down.
+#include "window_check.hpp"
 #include "window_double.hpp"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,25 @@ TEST_F(window_double_test, screen_monitors_and_full_screen_follow_the_settings) 
     wd::set_fullscreen_works(false);
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen()); // a toggle that does nothing
+}
+
+TEST_F(window_double_test, set_window_size_becomes_the_screen_size_and_a_window_may_not_open) {
+    InitWindow(300, 233, "t");
+    EXPECT_TRUE(IsWindowReady());
+    SetWindowSize(1920, 1080);
+    EXPECT_EQ(GetScreenWidth(), 1920); // raylib's answer too, full screen or not
+    EXPECT_EQ(GetScreenHeight(), 1080);
+    EXPECT_TRUE(fullscreen_keeps_video_mode());
+
+    wd::reset();
+    wd::set_window_opens(false);
+    wd::set_fullscreen_keeps_mode(false);
+    InitWindow(300, 233, "t");
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    EXPECT_FALSE(fullscreen_keeps_video_mode());
+    EXPECT_EXIT(require_window_open(IsWindowReady()), testing::ExitedWithCode(1),
+                "^Combat Vorrhal: cannot open a window: .*\n$");
 }
 
 TEST_F(window_double_test, measure_text_default_and_replacement) {

@@ -29,14 +29,16 @@ x11_alive() {
     [[ ${stat:0:1} != Z ]]
 }
 
-# x11_start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (SCREEN defaults to
-# 1920x1080x24) and prints its name, e.g. ":3". Safe in $(...): Xvfb's own output goes to
-# WORKDIR/xvfb.log and its pid to WORKDIR/xvfb.pid, for x11_stop_xvfb.
+# x11_start_xvfb WORKDIR [SCREEN [XVFB_ARGUMENT...]]: starts Xvfb on a free display (SCREEN
+# defaults to 1920x1080x24; more arguments go to Xvfb, such as "-screen 1 1280x720x24") and
+# prints its name, e.g. ":3". Safe in $(...): Xvfb's own output goes to WORKDIR/xvfb.log and its
+# pid to WORKDIR/xvfb.pid, for x11_stop_xvfb.
 x11_start_xvfb() {
     local dir=$1 screen=${2:-1920x1080x24} i
+    shift $(($# < 2 ? $# : 2))
     : >"$dir/xvfb.display"
     # -displayfd picks a free display and writes its number once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
         3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
     for ((i = 0; i < 100; i++)); do

@@ -1,0 +1,149 @@
+// Standard descriptors opened on /dev/null when closed, and the watch on standard output.
+#include "standard_streams.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+namespace {
+
+// The watched stream's buffer: hands everything on to the stream's own buffer until that
+// reports a failure, then reports it and takes nothing more. errno is cleared before each
+// hand-over so that the error named is the one that write met.
+class OutputWatch : public std::streambuf {
+public:
+    OutputWatch(std::streambuf* target, std::istream& input, std::ostream& errors)
+        : target_(target), input_(input), errors_(errors) {}
+    std::streambuf* target() const { return target_; }
+    bool failed() const { return failed_; }
+
+    // Gives input its buffer back if the failure took it.
+    void give_back_input() {
+        if (failed_ && input_.rdbuf() == nullptr) {
+            input_.rdbuf(input_buffer_);
+        }
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return failed_ ? traits_type::eof() : traits_type::not_eof(c);
+        }
+        if (failed_) {
+            return traits_type::eof();
+        }
+        errno = 0;
+        if (traits_type::eq_int_type(target_->sputc(traits_type::to_char_type(c)),
+                                     traits_type::eof())) {
+            fail();
+            return traits_type::eof();
+        }
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (failed_) {
+            return 0;
+        }
+        errno = 0;
+        const std::streamsize written = target_->sputn(text, count);
+        if (written != count) {
+            fail();
+        }
+        return written;
+    }
+
+    int sync() override {
+        if (failed_) {
+            return -1;
+        }
+        errno = 0;
+        if (target_->pubsync() != 0) {
+            fail();
+            return -1;
+        }
+        return 0;
+    }
+
+private:
+    void fail() {
+        const int error = errno;
+        failed_ = true;
+        errors_ << "Combat Vorrhal: cannot write to standard output: "
+                << (error != 0 ? std::strerror(error) : "write error") << std::endl;
+        // With no buffer a stream stays bad whatever clears it.
+        input_buffer_ = input_.rdbuf(nullptr);
+    }
+
+    std::streambuf* target_;
+    std::istream& input_;
+    std::ostream& errors_;
+    std::streambuf* input_buffer_ = nullptr;
+    bool failed_ = false;
+};
+
+// Never destroyed while watching: the standard streams are flushed once more after every
+// static object of the program has gone.
+std::ostream* watched = nullptr;
+OutputWatch* watch = nullptr;
+
+// What coreutils and OpenSSH do at start: a descriptor that is closed gets /dev/null, opened
+// for reading and writing so that the game reads the end of input and writes into nothing.
+void open_closed_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened < 0) {
+            std::fprintf(stderr, "Combat Vorrhal: cannot open /dev/null: %s\n",
+                         std::strerror(errno));
+            std::exit(1);
+        }
+        // The lowest free number is fd itself, the ones below being open by now.
+        if (opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+} // namespace
+
+void prepare_standard_streams() {
+    open_closed_descriptors();
+    watch_output(std::cout, std::cin, std::cerr);
+}
+
+void watch_output(std::ostream& out, std::istream& input, std::ostream& errors) {
+    stop_watching_output();
+    watch = new OutputWatch(out.rdbuf(), input, errors);
+    out.rdbuf(watch);
+    watched = &out;
+}
+
+void stop_watching_output() {
+    if (watched != nullptr && watched->rdbuf() == watch) {
+        watched->rdbuf(watch->target());
+    }
+    if (watch != nullptr) {
+        watch->give_back_input();
+    }
+    delete watch;
+    watch = nullptr;
+    watched = nullptr;
+}
+
+bool output_failed() {
+    if (watched == nullptr) {
+        return false;
+    }
+    watched->flush();
+    return watch->failed();
+}

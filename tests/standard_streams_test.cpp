@@ -1,0 +1,123 @@
+// The watch on standard output: everything passes through unchanged until a write fails; then
+// one line names the error, input ends for good and nothing more is written.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "standard_streams.hpp"
+
+namespace {
+
+// Keeps what it is given; from the call numbered fail_at on (counted from 1: each write of a
+// text, of a character, each flush), fails with `error` in errno.
+class Sink : public std::streambuf {
+public:
+    Sink(int fail_at, int error) : fail_at_(fail_at), error_(error) {}
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (fails()) {
+            return traits_type::eof();
+        }
+        text += traits_type::to_char_type(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (fails()) {
+            return 0;
+        }
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int sync() override { return fails() ? -1 : 0; }
+
+private:
+    bool fails() {
+        if (fail_at_ > 0 && ++calls_ >= fail_at_) {
+            errno = error_;
+            return true;
+        }
+        return false;
+    }
+    int fail_at_;
+    int error_;
+    int calls_ = 0;
+};
+
+struct Watched {
+    explicit Watched(Sink& sink, const std::string& typed = "") : out(&sink), in(typed) {
+        watch_output(out, in, errors);
+    }
+    ~Watched() { stop_watching_output(); }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+    std::ostream out;
+    std::istringstream in;
+    std::ostringstream errors;
+};
+
+} // namespace
+
+TEST(standard_streams_test, output_passes_through_unchanged_while_writes_succeed) {
+    Sink sink(0, 0);
+    Watched watched(sink, "2 0 1 0\n");
+    watched.out << "Tovin le dieu" << std::endl << 'x' << 42 << std::flush;
+    EXPECT_FALSE(output_failed());
+    EXPECT_EQ("Tovin le dieu\nx42", sink.text);
+    EXPECT_EQ("", watched.errors.str());
+    int number = 0;
+    EXPECT_TRUE(watched.in >> number);
+}
+
+TEST(standard_streams_test, the_first_failed_write_is_reported_once_and_ends_input) {
+    struct Case {
+        std::string label;
+        int fail_at;
+        int error;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"full disk at the first flush", 3, ENOSPC,
+         "Combat Vorrhal: cannot write to standard output: No space left on device\n"},
+        {"terminal gone at the first write", 1, EIO,
+         "Combat Vorrhal: cannot write to standard output: Input/output error\n"},
+        {"a failure that sets no errno", 3, 0,
+         "Combat Vorrhal: cannot write to standard output: write error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sink sink(c.fail_at, c.error);
+        Watched watched(sink, "1\n");
+        watched.out << "first" << std::endl;
+        watched.out << "second" << std::endl;
+        EXPECT_TRUE(output_failed());
+        EXPECT_EQ(c.line, watched.errors.str());
+        EXPECT_EQ(c.fail_at == 1 ? "" : "first\n", sink.text); // nothing after the failure
+        int number = 0;
+        EXPECT_FALSE(watched.in >> number); // the typed-ahead 1 is never read
+        watched.in.clear();
+        EXPECT_FALSE(watched.in >> number);
+        EXPECT_TRUE(watched.in.bad());
+    }
+}
+
+TEST(standard_streams_test, a_failure_met_only_when_flushing_after_the_fight_is_seen) {
+    Sink sink(3, ENOSPC);
+    Watched watched(sink);
+    watched.out << "last line "
+                << "without a flush\n";
+    EXPECT_EQ("", watched.errors.str());
+    EXPECT_TRUE(output_failed());
+    EXPECT_EQ("Combat Vorrhal: cannot write to standard output: No space left on device\n",
+              watched.errors.str());
+}
+
+TEST(standard_streams_test, nothing_watched_means_nothing_failed) {
+    stop_watching_output();
+    EXPECT_FALSE(output_failed());
+}
