@@ -32,7 +32,7 @@ Fight fresh_fight() {
 TEST(casting_test, typed_codes_cast_the_matching_spell) {
     struct Case {
         std::string codes; // what the player types; a 0 for the target follows where needed
-        std::string cast; // empty: nothing cast
+        std::string cast;  // empty: nothing cast
         std::string printed;
         std::string unread;
     };

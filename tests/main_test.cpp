@@ -49,8 +49,8 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     const std::vector<std::string> start = names(window_double::calls());
     // Sized to the monitor before full screen, so that raylib keeps the monitor's video mode.
     const std::vector<std::string> expected_start = {
-        "SetTraceLogCallback", "InitWindow",       "IsWindowReady",     "SetWindowIcon",
-        "SetWindowState",      "GetCurrentMonitor", "GetMonitorWidth",  "GetMonitorHeight",
+        "SetTraceLogCallback", "InitWindow",        "IsWindowReady",      "SetWindowIcon",
+        "SetWindowState",      "GetCurrentMonitor", "GetMonitorWidth",    "GetMonitorHeight",
         "SetWindowSize",       "ToggleFullscreen",  "IsWindowFullscreen", "GetCurrentMonitor",
         "GetMonitorWidth",     "GetMonitorHeight",  "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
