@@ -1,6 +1,8 @@
 // arena_basic's main menu: its buttons, its input step and the program's loop.
 #include "basic_main_menu.hpp"
 
+#include <vector>
+
 #include "basic_combat.hpp"
 #include "menu_loop.hpp"
 

@@ -1,6 +1,8 @@
 // arena's main menu: its buttons, its input step and the program's loop.
 #include "main_menu.hpp"
 
+#include <vector>
+
 #include "combat_entry.hpp"
 #include "menu_loop.hpp"
 

@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <iostream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "constants.hpp"
 #include "ennemy.hpp"

@@ -2,6 +2,7 @@
 // and the button layout rules (size classes, type colours, where a button and its label go).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "raylib.h"

@@ -1,4 +1,8 @@
 // arena's start-up, main menu and menu loop, on the recording double.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "console.hpp"

@@ -6,6 +6,7 @@
 #include "sdl2_layer.hpp"
 #include "window_logic.hpp"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
