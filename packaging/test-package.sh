@@ -65,10 +65,9 @@ deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 "$here/install-packages.sh" "$here/packages-test.txt"
 
 step "lintian"
-# initial-upload-closes-no-bugs: the package is not uploaded to Debian, so there is no ITP bug
-# for its first changelog entry to close. Any other warning or error fails.
-lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" ||
-    fail "lintian found errors or warnings"
+# Every tag, down to the informational and pedantic ones, fails; the few that are so on purpose
+# are overridden, with their reasons, in packaging/lintian-overrides.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" || fail "lintian found tags"
 
 step "contents"
 expected_files=(
@@ -79,6 +78,7 @@ expected_files=(
     ./usr/share/doc/combat-vorrhal/changelog.Debian.gz
     ./usr/share/doc/combat-vorrhal/copyright
     ./usr/share/icons/hicolor/scalable/apps/io.github.combat_vorrhal.Arena.svg
+    ./usr/share/lintian/overrides/combat-vorrhal
     ./usr/share/man/man6/arena.6.gz
     ./usr/share/man/man6/arena_basic.6.gz
     ./usr/share/metainfo/io.github.combat_vorrhal.Arena.metainfo.xml
@@ -109,6 +109,15 @@ for program in arena arena_basic; do
             fail "$program needs $library from $owner, which Depends does not name"
     done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
+# Debian's hardening, as dpkg-buildflags gives it with every feature on: control-flow protection
+# is asked for only where that includes it (Debian 13 on, not 12).
+hardening=(--nocfprotection)
+if DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening |
+    grep -A 1 -x 'Feature: branch' | grep -qx 'Enabled: yes'; then
+    hardening=()
+fi
+hardening-check "${hardening[@]}" "$work/tree/usr/games/arena" "$work/tree/usr/games/arena_basic" ||
+    fail "hardening-check"
 # The SVG also shows up in software centres; appstreamcli checks the metainfo with its
 # launchables and icon in the package's own tree.
 appstreamcli validate-tree --no-net "$work/tree" || fail "appstreamcli validate-tree"
