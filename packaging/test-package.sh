@@ -109,15 +109,17 @@ for program in arena arena_basic; do
             fail "$program needs $library from $owner, which Depends does not name"
     done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
-# Debian's hardening, as dpkg-buildflags gives it with every feature on: control-flow protection
-# is asked for only where that includes it (Debian 13 on, not 12).
-hardening=(--nocfprotection)
-if DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening |
-    grep -A 1 -x 'Feature: branch' | grep -qx 'Enabled: yes'; then
-    hardening=()
-fi
-hardening-check "${hardening[@]}" "$work/tree/usr/games/arena" "$work/tree/usr/games/arena_basic" ||
-    fail "hardening-check"
+# Debian's hardening (dpkg-buildflags, hardening=+all), as hardening-check finds it: these five
+# on every release. Debian 13's flags ask for control-flow protection too, but hardening-check
+# finds it in no program there, Debian's own included: glibc's start files lack its marking.
+for program in arena arena_basic; do
+    report=$(hardening-check "$work/tree/usr/games/$program") || true
+    echo "$report"
+    for feature in "Position Independent Executable" "Stack protected" \
+        "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $feature: yes" <<<"$report" || fail "hardening-check: $program: $feature"
+    done
+done
 # The SVG also shows up in software centres; appstreamcli checks the metainfo with its
 # launchables and icon in the package's own tree.
 appstreamcli validate-tree --no-net "$work/tree" || fail "appstreamcli validate-tree"
