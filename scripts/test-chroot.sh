@@ -5,8 +5,8 @@
 # files, no ignored ones) with a read-only copy of ../shared beside it, as CI lays them out.
 # scripts/install-deps.sh installs in it what test.sh asks for; test.sh itself then runs with
 # no network, so that its X servers and the host's never meet.
-# Everything runs in private mount and PID namespaces: no mount and no process outlives the run,
-# whatever way it ends. The chroot lives in build-chroot-SUITE/ and is removed at the end
+# Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
+# its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in build-chroot-SUITE/ and is removed at the end
 # (ARENA_CHROOT_KEEP=1 keeps it, for a look inside; the next run starts afresh anyway).
 #   test-chroot.sh [SUITE]   (default: trixie). Needs root or sudo.
 set -euo pipefail
@@ -34,7 +34,7 @@ if [[ ${1-} == --inside ]]; then
     }
     trap cleanup EXIT
 
-    # mount TYPE OPTIONS DIR: mounts a fresh file system of TYPE on DIR inside the chroot.
+    # chroot_mount TYPE OPTIONS DIR: mounts a fresh file system of TYPE on DIR in the chroot.
     chroot_mount() {
         mkdir -p "$root$3"
         mount -t "$1" -o "$2" "$1" "$root$3"
@@ -48,7 +48,9 @@ if [[ ${1-} == --inside ]]; then
                               "TERM=${TERM:-dumb}")
         local variable
         for variable in CI http_proxy https_proxy no_proxy; do
-            [[ -n ${!variable-} ]] && environment+=("$variable=${!variable}")
+            if [[ -n ${!variable-} ]]; then
+                environment+=("$variable=${!variable}")
+            fi
         done
         chroot "$root" /usr/bin/env -i "${environment[@]}" /bin/bash -c "cd /src/$name && $1" \
             </dev/null
@@ -63,7 +65,9 @@ if [[ ${1-} == --inside ]]; then
     # The tree as git sees it, with the changes not yet committed; deleted files are left out.
     git -C "$top" ls-files -z --cached --others --exclude-standard |
         while IFS= read -r -d '' file; do
-            [[ -e $top/$file || -L $top/$file ]] && printf '%s\0' "$file"
+            if [[ -e $top/$file || -L $top/$file ]]; then
+                printf '%s\0' "$file"
+            fi
         done | tar -C "$top" --null -T - -cf - | tar -C "$root/src/$name" -xf -
     if [[ -d $top/../shared ]]; then
         cp -a "$top/../shared" "$root/src/shared"
@@ -105,8 +109,10 @@ fi
 
 # The chroot's sources: each of the host's Debian suites (and its -updates and -security
 # companions) from the same archive, named for the chroot's release. No backports.
+# shellcheck source=/dev/null
 host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME-}")
 sources=()
+# shellcheck disable=SC2016 # $(SITE) and the others are apt's own fields
 while read -r site release component; do
     [[ $release == "$host_suite" || $release == "$host_suite"-updates ||
         $release == "$host_suite"-security ]] || continue
@@ -125,7 +131,9 @@ root=$work/root
 # sure of that; this only checks).
 remove_work() {
     [[ -e $work ]] || return 0
-    if findmnt -rn -o TARGET | grep -qF -- "$work"; then
+    local mounted
+    mounted=$(findmnt -rn -o TARGET)
+    if grep -qF -- "$work" <<<"$mounted"; then
         echo "test-chroot.sh: something is still mounted under $work; left as it is" >&2
         return 1
     fi
