@@ -3,8 +3,10 @@
 # another release is named. The chroot is made by mmdebstrap (minbase) from the Debian archive
 # that the host's apt uses, and gets a copy of this tree as git sees it (tracked and untracked
 # files, no ignored ones) with a read-only copy of ../shared beside it, as CI lays them out.
-# scripts/install-deps.sh installs in it what test.sh asks for; test.sh itself then runs with
-# no network, so that its X servers and the host's never meet.
+# There the README's two commands run as a new user gives them: ./play.sh first, with no display
+# (it sets up, builds and starts the game, which stops at its window), then, once
+# scripts/install-deps.sh has installed what test.sh asks for, ./test.sh with no network, so
+# that its X servers and the host's never meet.
 # Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
 # its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in build-chroot-SUITE/ and is removed at the end
 # (ARENA_CHROOT_KEEP=1 keeps it, for a look inside; the next run starts afresh anyway).
@@ -79,6 +81,19 @@ if [[ ${1-} == --inside ]]; then
     chroot_mount devpts newinstance,ptmxmode=0666,mode=0620,gid=5,nosuid,noexec /dev/pts
     chroot_mount tmpfs mode=1777,nosuid,nodev /dev/shm
     chroot_mount tmpfs mode=1777,nosuid,nodev /tmp
+
+    # The README's first command, as a new user gives it first. With no display the game stops
+    # at its window, with one line on standard error and status 1: set up, built and started.
+    start=$SECONDS
+    echo "== chroot: ./play.sh with no display"
+    status=0
+    in_chroot './play.sh' 2>&1 | tee "$root/tmp/play.log" || status=$?
+    last=$(tail -n 1 "$root/tmp/play.log")
+    if ((status != 1)) || [[ $last != "Combat Vorrhal: cannot open a window: "* ]]; then
+        echo "chroot: ./play.sh ended with status $status, not at the window" >&2
+        exit 1
+    fi
+    echo "chroot: ./play.sh set up, built and started the game in $((SECONDS - start)) s"
 
     start=$SECONDS
     echo "== chroot: installing what test.sh needs (scripts/install-deps.sh test package)"
