@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Runs the README's test command, ./test.sh, in a fresh Debian chroot: Debian 13 (trixie) unless
-# another release is named. The chroot is made by mmdebstrap (minbase) from the Debian archive
-# that the host's apt uses, and gets a copy of this tree as git sees it (tracked and untracked
-# files, no ignored ones) with a read-only copy of ../shared beside it, as CI lays them out.
-# There the README's two commands run as a new user gives them: ./play.sh first, with no display
-# (it sets up, builds and starts the game, which stops at its window), then, once
-# scripts/install-deps.sh has installed what test.sh asks for, ./test.sh with no network, so
-# that its X servers and the host's never meet.
+# Runs the README's two commands in a fresh Debian chroot: Debian 13 (trixie) unless another
+# release is named. The chroot is made by mmdebstrap (minbase) from the Debian archive that the
+# host's apt uses, and gets a copy of this tree as git sees it (tracked and untracked files, no
+# ignored ones) with a read-only copy of ../shared beside it, as CI lays them out. There the
+# commands run as a new user gives them: ./play.sh first, with no display (it sets up, builds
+# and starts the game, which stops at its window), then, once scripts/install-deps.sh has
+# installed what test.sh asks for, ./test.sh with no network, so that its X servers and the
+# host's never meet.
 # Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
-# its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in build-chroot-SUITE/ and is removed at the end
-# (ARENA_CHROOT_KEEP=1 keeps it, for a look inside; the next run starts afresh anyway).
+# its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in
+# build-chroot-SUITE/ and is removed at the end (ARENA_CHROOT_KEEP=1 keeps it, for a look
+# inside; the next run starts afresh anyway).
 #   test-chroot.sh [SUITE]   (default: trixie). Needs root or sudo.
 set -euo pipefail
 
