@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the suite (unit, window layer, end to end, hostile input,
-# memcheck) built with warnings as errors; the same suite on real raylib 5.5 built from source
+# memcheck) built with warnings as errors and, where clang-tidy 17 or later is installed, the
+# include check (cmake/include_check.cmake); the same suite on real raylib 5.5 built from source
 # (scripts/raylib-suite.sh); the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a one-minute fuzz run of the fight; and the Debian package built,
 # checked, installed, played and removed. Extra arguments go to the first CMake configure.
@@ -25,7 +26,7 @@ step() {
 }
 
 suite() {
-    cmake -S . -B build -DARENA_WERROR=ON "$@"
+    cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "$@"
     cmake --build build -j"$(nproc)"
     ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
 }

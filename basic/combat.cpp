@@ -1,6 +1,8 @@
 // arena_basic's door into a fight.
 #include "basic_combat.hpp"
 
+#include <vector>
+
 #include "combat.hpp"
 #include "raylib.h"
 

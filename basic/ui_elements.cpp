@@ -1,6 +1,8 @@
 // arena_basic's buttons.
 #include "basic_ui_elements.hpp"
 
+#include <vector>
+
 Button create_button(int type, int size, const std::vector<float>& anchor, const char* label,
                      const std::vector<int>& screen) {
     const ButtonLayout layout = layout_button(type, size, anchor, label, screen);

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ios>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fight_oracle {
 

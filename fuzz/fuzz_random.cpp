@@ -9,6 +9,8 @@
 // So a seed's outcome line reads as digits: "21" is "choice 2, then hit".
 #include "fuzz_random.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "utilities.hpp"

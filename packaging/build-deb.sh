@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs from a Release build: installs what is
 # missing, configures for /usr with the programs in /usr/games, runs CPack and checks that the
-# package's version is the newest one in packaging/changelog, the metainfo and the manual pages.
+# package's version is the newest one in packaging/changelog, the metainfo and the manual pages,
+# and that its homepage is the one the metainfo, the copyright file and the README name.
 #   build-deb.sh [BUILD_DIR [CMAKE_ARGS...]]   (default: build-deb); the .deb lands in
 #   BUILD_DIR, and its path is the last line printed. CMAKE_ARGS go to the configure step: the
 #   package is built on the SDL2 layer unless they choose raylib 5.5, e.g.
@@ -16,14 +17,12 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 "$here/install-packages.sh" "$here/packages-deb.txt"
 
-# Debian's hardening flags; the prefix map keeps the build directory out of the binaries.
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+# The flags Debian builds its packages with, every hardening feature on.
+flag_lines=$("$root/scripts/debian-build-flags.sh")
+mapfile -t flags <<<"$flag_lines"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF -DARENA_FUZZ=OFF \
-    -DARENA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DARENA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games "${flags[@]}" \
     "$@"
 if [[ ! -f $build/CPackConfig.cmake ]]; then
     echo "build-deb.sh: this build cannot be packaged (see the configure output above)" >&2
@@ -50,6 +49,15 @@ if [[ $release != "$upstream" ]]; then
         "$upstream" >&2
     exit 1
 fi
+# One homepage: the project's (CMake's HOMEPAGE_URL, the package's Homepage), named alike by the
+# metainfo, the copyright file and the README.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+for file in packaging/io.github.combat_vorrhal.Arena.metainfo.xml packaging/copyright README.md; do
+    if [[ -z $homepage ]] || ! grep -qF -- "$homepage" "$root/$file"; then
+        echo "build-deb.sh: $file does not name the package's homepage '$homepage'" >&2
+        exit 1
+    fi
+done
 for page in "$here"/man/*.6; do
     if ! grep -q "^\.TH .* \"Combat Vorrhal $upstream\"" "$page"; then
         echo "build-deb.sh: $page does not name Combat Vorrhal $upstream in its .TH line" >&2

@@ -65,10 +65,9 @@ deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 "$here/install-packages.sh" "$here/packages-test.txt"
 
 step "lintian"
-# initial-upload-closes-no-bugs: the package is not uploaded to Debian, so there is no ITP bug
-# for its first changelog entry to close. Any other warning or error fails.
-lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" ||
-    fail "lintian found errors or warnings"
+# Every tag, down to the informational and pedantic ones, fails; the few that are so on purpose
+# are overridden, with their reasons, in packaging/lintian-overrides.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" || fail "lintian found tags"
 
 step "contents"
 expected_files=(
@@ -79,6 +78,7 @@ expected_files=(
     ./usr/share/doc/combat-vorrhal/changelog.Debian.gz
     ./usr/share/doc/combat-vorrhal/copyright
     ./usr/share/icons/hicolor/scalable/apps/io.github.combat_vorrhal.Arena.svg
+    ./usr/share/lintian/overrides/combat-vorrhal
     ./usr/share/man/man6/arena.6.gz
     ./usr/share/man/man6/arena_basic.6.gz
     ./usr/share/metainfo/io.github.combat_vorrhal.Arena.metainfo.xml
@@ -108,6 +108,17 @@ for program in arena arena_basic; do
         grep -qx "$owner" <<<"$depends_names" ||
             fail "$program needs $library from $owner, which Depends does not name"
     done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done
+# Debian's hardening (dpkg-buildflags, hardening=+all), as hardening-check finds it: these five
+# on every release. Debian 13's flags ask for control-flow protection too, but hardening-check
+# finds it in no program there, Debian's own included: glibc's start files lack its marking.
+for program in arena arena_basic; do
+    report=$(hardening-check "$work/tree/usr/games/$program") || true
+    echo "$report"
+    for feature in "Position Independent Executable" "Stack protected" \
+        "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $feature: yes" <<<"$report" || fail "hardening-check: $program: $feature"
+    done
 done
 # The SVG also shows up in software centres; appstreamcli checks the metainfo with its
 # launchables and icon in the package's own tree.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the game needs: the build set always, plus the sets named
 # as arguments: "test" (the test suite and its tools), "package" (building and checking the
-# .deb) and "bench" (the benchmarks). Lists are one package a line; "#" starts a comment.
-# Packages already installed are skipped; sudo is used when not root.
+# .deb), "bench" (the benchmarks) and "chroot" (scripts/test-chroot.sh). Lists are one package a
+# line; "#" starts a comment. Packages already installed are skipped; sudo is used when not root.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,7 +12,8 @@ for set in "$@"; do
     test) lists+=("$top/scripts/packages-test.txt") ;;
     package) lists+=("$top/packaging/packages-deb.txt" "$top/packaging/packages-test.txt") ;;
     bench) lists+=("$top/scripts/packages-bench.txt") ;;
-    *) echo "install-deps.sh: unknown set '$set' (test, package, bench)" >&2 && exit 2 ;;
+    chroot) lists+=("$top/scripts/packages-chroot.txt") ;;
+    *) echo "install-deps.sh: unknown set '$set' (test, package, bench, chroot)" >&2 && exit 2 ;;
     esac
 done
 

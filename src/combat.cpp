@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <iostream>
+#include <vector>
 
 #include "constants.hpp"
 #include "interfaces.hpp"

@@ -1,6 +1,8 @@
 // arena's door into a fight: the party, the combat interface, then the fight itself.
 #include "combat_entry.hpp"
 
+#include <vector>
+
 #include "combat.hpp"
 #include "combat_interface.hpp"
 #include "raylib.h"

@@ -2,6 +2,7 @@
 #include "combat_interface.hpp"
 
 #include <iostream>
+#include <vector>
 
 #include "constants.hpp"
 #include "raylib.h"

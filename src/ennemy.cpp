@@ -1,7 +1,11 @@
 // Enemies: the roster, stat operations and the enemy sheet.
 #include "ennemy.hpp"
 
+#include <cstddef>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 void init_ennemy(Ennemy& ennemy, std::string name, int xp, int max_health, int max_shield,
                  int max_speed, int max_tame, float escape, float menace,

@@ -1,8 +1,10 @@
 // The fight's console screens and the number reader.
 #include "interfaces.hpp"
 
+#include <cstddef>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 ReadStatus read_number(int& value) {
     value = 0;

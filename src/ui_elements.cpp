@@ -1,6 +1,10 @@
 // Buttons and stat bars of arena's window.
 #include "ui_elements.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "constants.hpp"
 
 Button create_button(int type, int size, const std::vector<float>& anchor, std::string label,

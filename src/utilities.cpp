@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <random>
+#include <vector>
 
 namespace {
 

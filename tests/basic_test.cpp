@@ -1,4 +1,7 @@
 // arena_basic's button, menu and fight entry, on the recording double.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Casting by combination: candidate narrowing, immediate casts, END_SPELL and dead ends.
+#include <sstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "console.hpp"

@@ -1,4 +1,8 @@
 // The combat interface and arena's fight entry, on the recording double.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat_entry.hpp"

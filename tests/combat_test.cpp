@@ -1,5 +1,10 @@
 // The fight: turn order over passes, the actions of the turn menu, escape, the death check,
 // and every way a fight ends.
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat.hpp"

@@ -1,4 +1,8 @@
 // Enemies: the roster and the enemy sheet.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <string>

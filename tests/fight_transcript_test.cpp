@@ -1,8 +1,14 @@
 // Whole fights replayed from scripted input and random outcomes, compared line for line with
 // their recorded transcripts in tests/data. To record a transcript anew after a deliberate
 // change, run with ARENA_RECORD_TRANSCRIPTS=1, then read the diff before committing it.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <ios>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,8 @@
 // The console screens of the fight and the number reader.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "combat.hpp"

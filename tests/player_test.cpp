@@ -1,4 +1,7 @@
 // The hero: the default mage, its stat operations and its sheet.
+#include <cstddef>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "console.hpp"

@@ -1,5 +1,9 @@
 // The spell book, spell descriptions, the damage rule and the effects of a cast.
+#include <cstddef>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,8 @@
 // arena's widgets on the recording double: button and bar layout, colours and draw calls.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "constants.hpp"

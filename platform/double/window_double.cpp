@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace window_double {
 

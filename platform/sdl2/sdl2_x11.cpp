@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef ARENA_SDL2_X11
 #include <SDL_syswm.h>

@@ -1,8 +1,10 @@
 // Redirection of the standard streams for tests.
 #include "console.hpp"
 
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 Console::Console(const std::string& input)
     : in_(input), saved_in_(std::cin.rdbuf(in_.rdbuf())),

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 // While alive, std::cin reads `input` and std::cout writes into a buffer.

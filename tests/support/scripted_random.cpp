@@ -2,7 +2,9 @@
 // answered with false or 0.
 #include "scripted_random.hpp"
 
+#include <cstddef>
 #include <deque>
+#include <vector>
 
 #include <gtest/gtest.h>
 
