@@ -2,6 +2,8 @@
 // fight entry. Command-line arguments are ignored.
 #include "basic_main.hpp"
 
+#include <vector>
+
 #include "basic_combat.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"

@@ -14,8 +14,7 @@ build=${1:-$root/build-deb}
 shift || true
 cd "$root"
 
-"$root/scripts/install-deps.sh"
-"$here/install-packages.sh" "$here/packages-deb.txt"
+"$root/scripts/install-deps.sh" deb
 
 # The flags Debian builds its packages with, every hardening feature on.
 flag_lines=$("$root/scripts/debian-build-flags.sh")

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # The Debian package end to end: builds it (build-deb.sh), checks it with lintian and its
-# contents and dependencies, installs it, validates the installed desktop entries and
-# metainfo, plays one short fight with each installed program in a private Xvfb, started from
-# its desktop entry's Exec line, and removes the package again, also when a step fails.
+# contents, dependencies and hardening, then checks it unpacked in a throwaway root: the
+# desktop entries, metainfo and manual pages validated, and each program played there as its
+# entry starts it (a fight compared line for line, and the entry's command in a terminal under
+# a window manager). It installs the package system-wide, checks and plays the installed
+# entries and removes it again (also when a step fails) only in CI (CI=true) or when no
+# package named combat-vorrhal is installed: a player's installed game is left as it is.
 #   test-package.sh [BUILD_DIR]   (default: build-deb). Needs root or sudo; no display, no stdin.
-# A combat-vorrhal package installed before the run is replaced, and removed at the end.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
 build=${1:-$root/build-deb}
 package=combat-vorrhal
+e2e=$root/tests/e2e
+# The package is built on the SDL2 layer; the end-to-end scripts want to know.
+export ARENA_BACKEND=SDL2
 
 sudo=()
 if (($(id -u) != 0)); then
     sudo=(sudo)
 fi
 
+installed() { [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == *" ok installed" ]]; }
+system_wide=0
+if [[ ${CI:-} == true ]] || ! installed; then
+    system_wide=1
+fi
+
 work=$(mktemp -d)
-game_pid=
-xvfb_pid=
 
 remove_package() {
-    if [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == *" ok installed" ]]; then
+    if installed; then
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y "$package" >/dev/null
     fi
 }
@@ -30,12 +39,7 @@ remove_package() {
 cleanup() {
     local status=$?
     set +e
-    [[ -n $game_pid ]] && kill -9 "$game_pid" 2>/dev/null
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    if ! remove_package; then
+    if ((system_wide)) && ! remove_package; then
         echo "FAIL: could not remove $package" >&2
         status=1
     fi
@@ -62,7 +66,7 @@ step "building the package"
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
 deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no package at $deb"
-"$here/install-packages.sh" "$here/packages-test.txt"
+"$root/scripts/install-deps.sh" package
 
 step "lintian"
 # Every tag, down to the informational and pedantic ones, fails; the few that are so on purpose
@@ -124,147 +128,67 @@ done
 # launchables and icon in the package's own tree.
 appstreamcli validate-tree --no-net "$work/tree" || fail "appstreamcli validate-tree"
 
-# --- Install and validate the installed files --------------------------------------------------
-step "installing"
-remove_package # a package left by an earlier run would make apt-get skip this build
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    "$deb" </dev/null
-[[ $(dpkg-query -W -f='${Status}' "$package") == "install ok installed" ]] || fail "not installed"
-
-apps=/usr/share/applications
-desktop-file-validate "$apps/io.github.combat_vorrhal.Arena.desktop" \
-    "$apps/io.github.combat_vorrhal.ArenaBasic.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net /usr/share/metainfo/io.github.combat_vorrhal.Arena.metainfo.xml ||
-    fail "appstreamcli validate"
-for page in arena arena_basic; do
-    [[ $(man -w 6 "$page") == /usr/share/man/man6/$page.6.gz ]] || fail "man 6 $page not found"
-done
-
-# --- Play the installed programs ----------------------------------------------------------------
-step "starting Xvfb"
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-# -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" \
-    2>&1 </dev/null &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    grep -qx '[0-9][0-9]*' "$work/display" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-grep -qx '[0-9][0-9]*' "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-
-# Counts the lines of FILE that are exactly LINE.
-count_lines() { grep -cxF -- "$2" "$1" || true; }
-
-# Waits up to SECONDS for FILE to hold at least N lines that are exactly LINE.
-wait_lines() {
-    local file=$1 line=$2 n=$3 i
-    for ((i = 0; i < $4 * 10; i++)); do
-        (($(count_lines "$file" "$line") >= n)) && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# entry_command ENTRY: the desktop entry's Exec line, checked to start a program of the package.
+# entry_command ENTRY [TREE]: the desktop entry's Exec line, checked to start a program of the
+# package; with TREE, that program's path inside the unpacked tree.
 entry_command() {
     local exec_line
     exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p;T;q}' "$1")
     [[ -n $exec_line ]] || fail "$1 has no Exec line"
-    [[ $exec_line != *%* ]] || fail "$1: unexpected field code in '$exec_line'"
-    [[ $(dpkg -S "${exec_line%% *}" 2>/dev/null) == "$package: ${exec_line%% *}" ]] ||
-        fail "$1 runs ${exec_line%% *}, which is not the package's"
-    echo "$exec_line"
+    [[ $exec_line != *%* && $exec_line != *" "* ]] || fail "$1: unexpected Exec line '$exec_line'"
+    grep -qxF ".$exec_line" <<<"$actual_files" || fail "$1 runs $exec_line, not the package's"
+    echo "${2-}$exec_line"
 }
 
-# play ENTRY HEAD...: starts the program of the desktop entry ENTRY through its Exec line, clicks
-# Play, fights (Fire Ball, then a number the turn menu does not offer), closes the window with
-# Escape and checks the transcript: its first lines must be HEAD.
+# check_files TREE: the desktop entries, the metainfo and the manual pages under TREE ("" for
+# the installed ones) pass their validators.
+check_files() {
+    local tree=$1
+    desktop-file-validate "$tree/usr/share/applications/io.github.combat_vorrhal.Arena.desktop" \
+        "$tree/usr/share/applications/io.github.combat_vorrhal.ArenaBasic.desktop" ||
+        fail "desktop-file-validate"
+    appstreamcli validate --no-net \
+        "$tree/usr/share/metainfo/io.github.combat_vorrhal.Arena.metainfo.xml" ||
+        fail "appstreamcli validate"
+    for page in arena arena_basic; do
+        man -l "$tree/usr/share/man/man6/$page.6.gz" >/dev/null 2>&1 || fail "man 6 $page"
+    done
+}
+
+# play TREE: each entry's program, started as the entry says (TREE prefixing its path): one
+# fight compared line for line with its transcript, and the entry's command in a terminal under
+# a window manager, which must give the terminal the screen and the keys once Play is clicked.
 play() {
-    local entry=$apps/$1 out=$work/$1
-    shift
-    local -a head=("$@") command
-    mkdir "$out"
-    read -ra command <<<"$(entry_command "$entry")"
-    step "playing ${command[0]} (from $(basename "$entry"))"
-
-    # The fight reads whitespace-separated numbers: cast 0 1 0 (Fire Ball), then 0 at the next
-    # turn menu ends the fight.
-    printf '2 0 1 0\n0\n' >"$out/stdin"
-    "${command[@]}" <"$out/stdin" >"$out/stdout" 2>"$out/stderr" &
-    game_pid=$!
-
-    local window
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Combat Vorrhal$' |
-        head -n 1) || true
-    [[ -n $window ]] || fail "no window titled Combat Vorrhal"
-    # The window opens small and then goes full screen: click only once it covers the screen.
-    local i
-    local geometry
-    for ((i = 0; i < 100; i++)); do
-        geometry=$(timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null) || true
-        [[ $geometry == *"Geometry: 1920x1080"* ]] && break
-        sleep 0.1
+    local tree=$1 entry program
+    for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
+        io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
+        entry=$tree/usr/share/applications/${entry_row%%:*}
+        program=$(entry_command "$entry" "$tree")
+        step "playing $program (its entry's Exec line)"
+        bash "$e2e/programs_test.sh" fight "$program" "$e2e" || fail "a fight with $program"
+        step "playing $program from a terminal under ${entry_row#*:} (its entry: Terminal=true)"
+        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" ||
+            fail "playing $(basename "$entry") from a desktop"
     done
-    # A click the game has not taken (it polls the button once a frame) is tried again; once
-    # the fight runs, clicks do nothing.
-    for ((i = 0; i < 5; i++)); do
-        timeout 5 xdotool mousemove 960 540 mousedown 1 sleep 0.1 mouseup 1 || true
-        wait_lines "$out/stdout" "3. Escape" 1 3 && break
-    done
-    wait_lines "$out/stdout" "3. Escape" 2 10 || fail "the fight did not reach its second turn" \
-        "menu; stdout:"$'\n'"$(cat "$out/stdout")"$'\n'"stderr:"$'\n'"$(cat "$out/stderr")"
-
-    # Escape closes the window once the fight is over; a key pressed while the game still
-    # finishes the fight's last step waits in its queue, and one that got lost is pressed again.
-    local status=
-    for ((i = 0; i < 5 && ${#status} == 0; i++)); do
-        timeout 5 xdotool key Escape || true
-        for ((t = 0; t < 30; t++)); do
-            if ! kill -0 "$game_pid" 2>/dev/null; then
-                status=0
-                wait "$game_pid" || status=$?
-                break
-            fi
-            sleep 0.1
-        done
-    done
-    [[ -n $status ]] || fail "${command[0]} still runs after Escape"
-    game_pid=
-    [[ $status == 0 ]] || fail "${command[0]} exited with status $status;" \
-        "stderr:"$'\n'"$(cat "$out/stderr")"
-    [[ ! -s $out/stderr ]] || fail "${command[0]} wrote to stderr:"$'\n'"$(cat "$out/stderr")"
-
-    local -a lines
-    mapfile -t lines <"$out/stdout"
-    for ((i = 0; i < ${#head[@]}; i++)); do
-        [[ ${lines[i]-} == "${head[i]}" ]] ||
-            fail "${command[0]}: line $((i + 1)) is '${lines[i]-}', expected '${head[i]}'"
-    done
-    for line in "Tovin le dieu casts Fire Ball" "Arzkalin's turn"; do
-        grep -qxF -- "$line" "$out/stdout" || fail "${command[0]}: no line '$line' in the fight"
-    done
-    echo "ok: ${command[0]}"
 }
 
-play io.github.combat_vorrhal.ArenaBasic.desktop "" "Tovin le dieu" "Mage" "Xp: 0" \
-    "Health: 50/50"
-# arena first prints the health bar's two values: before and after entering the arena.
-play io.github.combat_vorrhal.Arena.desktop "50/50" "45/50" "" "Tovin le dieu" "Mage" "Xp: 0" \
-    "Health: 45/50"
+step "checking and playing the package in a throwaway root ($work/tree)"
+check_files "$work/tree"
+play "$work/tree"
 
-# A player at a desktop: each installed entry's program started in a terminal, as the entry asks,
-# under a window manager; the terminal must get the screen and the keys once Play is clicked.
-desktop_test=$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/desktop_test.sh
-for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
-    io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
-    entry=$apps/${entry_row%%:*}
-    step "playing $(basename "$entry") from a terminal under ${entry_row#*:}"
-    bash "$desktop_test" "${entry_row#*:}" "$(entry_command "$entry")" "$entry" ||
-        fail "playing $(basename "$entry") from a desktop"
+if ((!system_wide)); then
+    echo "package test: $package is installed on this machine; it stays as it is, so the"
+    echo "package was checked in the throwaway root only (CI=true installs it all the same)"
+    exit 0
+fi
+
+# --- Installed system-wide, as a player installs it -------------------------------------------
+step "installing"
+remove_package # in CI, a package left by an earlier run would make apt-get skip this build
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "$deb" </dev/null
+installed || fail "not installed"
+for page in arena arena_basic; do
+    [[ $(man -w 6 "$page") == /usr/share/man/man6/$page.6.gz ]] || fail "man 6 $page not found"
 done
+check_files ""
+play ""

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the game needs: the build set always, plus the sets named
-# as arguments: "test" (the test suite and its tools), "package" (building and checking the
-# .deb), "bench" (the benchmarks) and "chroot" (scripts/test-chroot.sh). Lists are one package a
-# line; "#" starts a comment. Packages already installed are skipped; sudo is used when not root.
+# as arguments: "test" (the test suite and its tools), "deb" (building the .deb), "package"
+# (building and checking it), "bench" (the benchmarks) and "chroot" (scripts/test-chroot.sh).
+# The one reader of the package lists: .ci/run, play.sh, test.sh and the packaging scripts all
+# install through it. Lists are one package a line; "#" starts a comment. Packages already
+# installed are skipped; sudo is used when not root.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -10,10 +12,11 @@ lists=("$top/scripts/packages-build.txt")
 for set in "$@"; do
     case $set in
     test) lists+=("$top/scripts/packages-test.txt") ;;
+    deb) lists+=("$top/packaging/packages-deb.txt") ;;
     package) lists+=("$top/packaging/packages-deb.txt" "$top/packaging/packages-test.txt") ;;
     bench) lists+=("$top/scripts/packages-bench.txt") ;;
     chroot) lists+=("$top/scripts/packages-chroot.txt") ;;
-    *) echo "install-deps.sh: unknown set '$set' (test, package, bench, chroot)" >&2 && exit 2 ;;
+    *) echo "install-deps.sh: unknown set '$set' (test, deb, package, bench, chroot)" >&2 && exit 2 ;;
     esac
 done
 

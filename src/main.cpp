@@ -2,6 +2,8 @@
 // blocks. Command-line arguments are ignored.
 #include "main.hpp"
 
+#include <vector>
+
 #include "combat_entry.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"

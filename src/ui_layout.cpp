@@ -2,6 +2,7 @@
 // deliberate: they make a medium button on 1080 pixels 67 high, not 67.5.
 #include "ui_layout.hpp"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>

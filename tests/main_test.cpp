@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ios>
+#include <iostream>
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "console.hpp"
 #include "fighters.hpp"

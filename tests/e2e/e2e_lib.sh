@@ -37,13 +37,11 @@ menu_pixels=("850 480 0 121 241" "905 620 130 130 130" "905 730 230 41 55"
 black_pixels=("850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" "895 540 0 0 0")
 
 # e2e_start_program COMMAND...: starts the program (or a tool running it) on $display with
-# standard input from the fifo $work/stdin, held open on descriptor 4 so the fight waits for
-# what the test types.
+# standard input from the fifo $work/stdin (x11_start_program), so the fight waits for what the
+# test types.
 e2e_start_program() {
-    mkfifo "$work/stdin"
-    exec 4<>"$work/stdin"
-    DISPLAY=$display "$@" <"$work/stdin" >"$work/stdout" 2>"$work/stderr" &
-    pid=$!
+    x11_start_program "$work" "$display" "$@"
+    pid=$X11_PROGRAM_PID
 }
 type_line() { printf '%s\n' "$1" >&4; }
 

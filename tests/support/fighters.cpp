@@ -1,6 +1,8 @@
 // A fresh game's fighters.
 #include "fighters.hpp"
 
+#include <vector>
+
 #include "combat.hpp"
 
 Player fresh_hero() {

@@ -16,7 +16,7 @@ trap 'x11_clean_up "$work"' EXIT
 
 fail() {
     echo "FAIL ($(basename "$program") $case_name): $*" >&2
-    [[ -s $work/err ]] && { echo "--- stderr:" >&2; cat "$work/err" >&2; }
+    [[ -s $work/stderr ]] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
     exit 1
 }
 
@@ -32,7 +32,7 @@ menu)
     ;;
 fight)
     x11_held_click "$display" 960 540 # Play
-    x11_wait_line "$work/out" '^3\. Escape$' 5 || fail "no fight on the console after Play"
+    x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no fight on the console after Play"
     x11_stop_xvfb "$work"
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the fight did not go on without the X server"
@@ -46,7 +46,7 @@ fight)
 esac
 X11_PROGRAM_PID=
 [[ $X11_EXIT_STATUS == 1 ]] || fail "exit status $X11_EXIT_STATUS, expected 1"
-[[ $(wc -l <"$work/err") == 1 ]] || fail "expected exactly one line on stderr"
-grep -Eqx "Combat Vorrhal: lost the connection to the display \(DISPLAY=$display\)" "$work/err" ||
+[[ $(wc -l <"$work/stderr") == 1 ]] || fail "expected exactly one line on stderr"
+grep -Eqx "Combat Vorrhal: lost the connection to the display \(DISPLAY=$display\)" "$work/stderr" ||
     fail "unexpected line on stderr"
 echo "$case_name: all checks passed"

@@ -31,11 +31,11 @@ check_installed() {
             fail "$what: $program not installed"
             continue
         }
-        env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/out" 2>"$work/err"
+        env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
         status=$?
-        [[ $status == 1 && ! -s $work/out &&
-            $(cat "$work/err") == "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" ]] ||
-            fail "$what: $(basename "$program") without a display: status $status, stderr '$(cat "$work/err")'"
+        [[ $status == 1 && ! -s $work/stdout &&
+            $(cat "$work/stderr") == "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" ]] ||
+            fail "$what: $(basename "$program") without a display: status $status, stderr '$(cat "$work/stderr")'"
 
         display=$(x11_start_xvfb "$work") || {
             fail "no X server"
@@ -48,13 +48,13 @@ check_installed() {
             x11_wait_exit "$X11_PROGRAM_PID" 5 || fail "$what: $(basename "$program") still runs after Escape"
             [[ $X11_EXIT_STATUS == 0 ]] || fail "$what: $(basename "$program") ended with $X11_EXIT_STATUS"
         else
-            fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/err")"
+            fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/stderr")"
             kill -9 "$X11_PROGRAM_PID" 2>/dev/null
         fi
         X11_PROGRAM_PID=
         exec 4>&-
-        [[ ! -s $work/out ]] || fail "$what: $(basename "$program") wrote on standard output: $(head -n 3 "$work/out")"
-        [[ ! -s $work/err ]] || fail "$what: $(basename "$program") wrote on standard error: $(head -n 3 "$work/err")"
+        [[ ! -s $work/stdout ]] || fail "$what: $(basename "$program") wrote on standard output: $(head -n 3 "$work/stdout")"
+        [[ ! -s $work/stderr ]] || fail "$what: $(basename "$program") wrote on standard error: $(head -n 3 "$work/stderr")"
         x11_stop_xvfb "$work"
     done
 }

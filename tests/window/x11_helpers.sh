@@ -200,15 +200,15 @@ x11_key() {
 }
 
 # x11_start_program WORKDIR DISPLAY PROGRAM [ARGS...]: starts PROGRAM on DISPLAY in the
-# background, its standard output and error in WORKDIR/out and WORKDIR/err, its standard input
-# the fifo WORKDIR/stdin, held open on descriptor 4 so that the program waits for what the
+# background, its standard output and error in WORKDIR/stdout and WORKDIR/stderr, its standard
+# input the fifo WORKDIR/stdin, held open on descriptor 4 so that the program waits for what the
 # caller types (printf '1\n' >&4). Call it directly, not in $(...); the pid is in X11_PROGRAM_PID.
 x11_start_program() {
     local dir=$1 display=$2
     shift 2
     mkfifo "$dir/stdin" || return 1
     exec 4<>"$dir/stdin"
-    DISPLAY=$display "$@" <"$dir/stdin" >"$dir/out" 2>"$dir/err" &
+    DISPLAY=$display "$@" <"$dir/stdin" >"$dir/stdout" 2>"$dir/stderr" &
     X11_PROGRAM_PID=$!
 }
 
