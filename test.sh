@@ -4,7 +4,8 @@
 # include check (cmake/include_check.cmake); the same suite on real raylib 5.5 built from source
 # (scripts/raylib-suite.sh); the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a one-minute fuzz run of the fight; and the Debian package built,
-# checked, installed, played and removed. Extra arguments go to the first CMake configure.
+# checked and played (installed and removed only as test-package.sh says). Extra arguments go
+# to the first CMake configure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test package
@@ -35,6 +36,6 @@ step "test suite" suite "$@"
 step "test suite on raylib 5.5 built from source" scripts/raylib-suite.sh
 step "test suite under sanitizers" scripts/sanitize.sh
 step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
-step "Debian package: build, check, install, play, remove" packaging/test-package.sh
+step "Debian package: build, check, play; installed and removed where test-package.sh may" packaging/test-package.sh
 
 echo "total: $passed passed, 0 failed"
