@@ -55,19 +55,24 @@ e2e_extra_log=$log
 DISPLAY=$display xterm -geometry 80x30+0+0 -bg '#204060' -fg white -l -lf "$log" \
     -e sh -c '"$1"; echo $? >"$0"' "$work/status" "$program" >"$work/terminal.out" 2>&1 &
 terminal_pid=$!
-terminal_window=$(DISPLAY=$display xdotool search --sync --onlyvisible --pid "$terminal_pid" \
-    2>/dev/null | head -n 1)
-[[ -n $terminal_window ]] || fail "no terminal window"
+# A search can meet a window that goes away under it (the window manager's own come and go)
+# and then give up: search again until the terminal's window is there.
+find_terminal() {
+    terminal_window=$(DISPLAY=$display timeout 5 xdotool search --onlyvisible --pid \
+        "$terminal_pid" 2>/dev/null | head -n 1)
+    [[ -n $terminal_window ]]
+}
+x11_wait_for 15 find_terminal || fail "no terminal window"
 e2e_wait_menu 15
 game=$(x11_wait_window "$display" "Combat Vorrhal")
 game_pid=$(x11_window_pid "$display" "$game")
 [[ -n $game_pid ]] || fail "the game's window names no process"
 
 # What task bars and docks read: the class that groups the window with its entry, the icon.
-class=$(DISPLAY=$display xprop -id "$game" -notype WM_CLASS | sed -n 's/^WM_CLASS = //p')
+class=$(DISPLAY=$display timeout 5 xprop -id "$game" -notype WM_CLASS | sed -n 's/^WM_CLASS = //p')
 [[ $class == "\"$wm_class\", \"$wm_class\"" ]] ||
     fail "window class $class, the entry's StartupWMClass is '$wm_class'"
-DISPLAY=$display xprop -id "$game" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+DISPLAY=$display timeout 5 xprop -id "$game" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
     fail "the window has no 64 by 64 icon"
 
 # count PATTERN: lines of the terminal's record matching the extended regular expression.
@@ -91,15 +96,15 @@ x11_wait_pixels "$display" "$work/fight.ppm" 5 "$terminal_pixel" || fail "the te
 
 # The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
 # not offer. Enemies cannot take the hero's 65 health and shield in these three passes.
-DISPLAY=$display xdotool type --delay 20 $'1\n'
+DISPLAY=$display timeout 5 xdotool type --delay 20 $'1\n'
 wait_count 6 '^Combinaison : '
 wait_count 2 '^3\. Escape'
-DISPLAY=$display xdotool type --delay 20 $'2\n0 1 0\n'
+DISPLAY=$display timeout 5 xdotool type --delay 20 $'2\n0 1 0\n'
 wait_count 1 '^Tovin le dieu casts Fire Ball$'
 wait_count 3 '^3\. Escape'
 
 close_terminal() {
-    DISPLAY=$display wmctrl -i -c "$terminal_window"
+    DISPLAY=$display timeout 5 wmctrl -i -c "$terminal_window"
     x11_wait_exit "$terminal_pid" 5 || fail "the terminal is still open"
     terminal_pid=
     x11_wait_for 5 game_gone || fail "the game outlived its terminal"
@@ -111,7 +116,7 @@ if [[ $ending == close_terminal_in_fight ]]; then
     exit 0
 fi
 
-DISPLAY=$display xdotool type --delay 20 $'4\n'
+DISPLAY=$display timeout 5 xdotool type --delay 20 $'4\n'
 # The pass ends with Arzkalin's third turn, and with it the fight.
 wait_count 3 "^Arzkalin (casts|fails) "
 sleep 0.5
@@ -123,12 +128,12 @@ x11_wait_pixels "$display" "$work/after.ppm" 2 "$terminal_pixel" ||
 
 case $ending in
 escape)
-    DISPLAY=$display xdotool windowactivate "$game"
+    DISPLAY=$display timeout 5 xdotool windowactivate "$game"
     x11_wait_pixels "$display" "$work/back.ppm" 5 "${black_pixels[@]}" "440 200 0 0 0" ||
         fail "the window did not come back full screen and black"
     x11_key "$display" Escape
     ;;
-close_window) DISPLAY=$display wmctrl -i -c "$game" ;;
+close_window) DISPLAY=$display timeout 5 wmctrl -i -c "$game" ;;
 close_terminal)
     close_terminal
     echo "ok: $name $case_name"

@@ -210,21 +210,29 @@ case_expose() {
     # A terminal over the blue rectangle, then moved off it.
     DISPLAY=$display xterm -geometry 60x20+700+350 -bg '#ffffff' >/dev/null 2>&1 &
     terminal_pid=$!
-    terminal_window=$(DISPLAY=$display timeout 10 xdotool search --sync --onlyvisible \
-        --pid "$terminal_pid" 2>/dev/null | head -n 1)
+    # A search can meet a window that goes away under it and give up: search until it is there.
+    find_terminal() {
+        terminal_window=$(DISPLAY=$display timeout 5 xdotool search --onlyvisible \
+            --pid "$terminal_pid" 2>/dev/null | head -n 1)
+        [[ -n $terminal_window ]]
+    }
+    x11_wait_for 10 find_terminal || {
+        fail "no terminal window"
+        return
+    }
     x11_wait_pixels "$display" "$work/shot.ppm" 5 "960 450 255 255 255" ||
         fail "the terminal did not come over the probe's window"
-    DISPLAY=$display xdotool windowmove "$terminal_window" 1500 10
+    DISPLAY=$display timeout 5 xdotool windowmove "$terminal_window" 1500 10
     x11_wait_pixels "$display" "$work/shot.ppm" 2 "810 400 $BLUE" "1109 499 $BLUE" \
         "960 450 $BLUE" "800 450 $CLEAR" "960 520 $CLEAR" ||
         fail "after the terminal moved away, (960, 450) is $(x11_pixel "$work/shot.ppm" 960 450)"
     kill "$terminal_pid" 2>/dev/null
     wait "$terminal_pid" 2>/dev/null
     # Minimised, then brought back as a task bar would.
-    DISPLAY=$display xdotool windowminimize "$probe_window"
+    DISPLAY=$display timeout 5 xdotool windowminimize "$probe_window"
     x11_wait_for 5 eval '[[ $(x11_window_state "$display" "$probe_window") == Iconic ]]' ||
         fail "the probe's window was not minimised"
-    DISPLAY=$display xdotool windowactivate "$probe_window"
+    DISPLAY=$display timeout 5 xdotool windowactivate "$probe_window"
     x11_wait_pixels "$display" "$work/shot.ppm" 2 "0 0 $CLEAR" "1919 1079 $CLEAR" \
         "810 400 $BLUE" "472 700 $RED" "100 101 $GRAY" ||
         fail "after minimising and restoring, (0, 0) is $(x11_pixel "$work/shot.ppm" 0 0)," \

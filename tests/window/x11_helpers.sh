@@ -84,13 +84,20 @@ x11_unused_display() {
 }
 
 # x11_wait_window DISPLAY NAME [SECONDS]: waits for a visible window whose whole name is NAME
-# (a regular expression) and prints its id.
+# (a regular expression) and prints its id. A search that meets a window going away under it
+# (a window manager's own come and go) gives up, so it is asked again until the time is over.
 x11_wait_window() {
-    local found
-    found=$(DISPLAY=$1 timeout "${3:-10}" xdotool search --sync --onlyvisible --name "^$2\$" \
-        2>/dev/null | head -n 1)
-    [[ -n $found ]] || return 1
-    echo "$found"
+    local found i limit=$(((${3:-10}) * 10))
+    for ((i = 0; i < limit; i++)); do
+        found=$(DISPLAY=$1 timeout 5 xdotool search --onlyvisible --name "^$2\$" 2>/dev/null |
+            head -n 1)
+        if [[ -n $found ]]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 # x11_wait_line FILE REGEX [SECONDS]: waits until a line of FILE matches the extended REGEX.
@@ -233,7 +240,7 @@ x11_start_wm() {
     esac
     echo $! >"$dir/wm.pid"
     for ((i = 0; i < 100; i++)); do
-        if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        if DISPLAY=$display timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
             grep -q 'window id'; then
             return 0
         fi
@@ -256,7 +263,7 @@ x11_stop_wm() {
 # (what xdotool prints), or nothing.
 x11_active_window() {
     local id
-    id=$(DISPLAY=$1 xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null |
+    id=$(DISPLAY=$1 timeout 5 xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null |
         sed -n 's/.*window id # \(0x[0-9a-fA-F]*\).*/\1/p')
     [[ -n $id ]] && echo $((id))
 }
@@ -264,12 +271,12 @@ x11_active_window() {
 # x11_window_state DISPLAY WINDOW: the ICCCM state of a managed window: Normal, Iconic or
 # Withdrawn (nothing when it has none).
 x11_window_state() {
-    DISPLAY=$1 xprop -id "$2" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
+    DISPLAY=$1 timeout 5 xprop -id "$2" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
 }
 
 # x11_window_pid DISPLAY WINDOW: the process that owns a window, from its _NET_WM_PID.
 x11_window_pid() {
-    DISPLAY=$1 xprop -id "$2" -notype _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'
+    DISPLAY=$1 timeout 5 xprop -id "$2" -notype _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'
 }
 
 # x11_wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; 1 if it never
