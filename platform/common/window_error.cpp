@@ -9,16 +9,13 @@
 namespace window_error {
 
 std::string error_line(std::string_view cause) {
-    std::string line = "Combat Vorrhal: cannot open a window: ";
-    line += cause;
-    return line;
+    return "Combat Vorrhal: cannot open a window: " + std::string(cause);
 }
 
 std::string display_cause(const char* display) {
-    if (display == nullptr || *display == '\0') {
-        return "DISPLAY is not set";
-    }
-    return std::string("cannot connect to DISPLAY=") + display;
+    return display == nullptr || *display == '\0'
+               ? std::string("DISPLAY is not set")
+               : std::string("cannot connect to DISPLAY=") + display;
 }
 
 std::string no_display_cause(const char* display) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace window_logic {
@@ -79,49 +80,23 @@ std::int64_t frame_period_ns(int fps) {
 }
 
 std::int64_t next_frame_deadline(std::int64_t previous, std::int64_t now, std::int64_t period) {
-    if (period <= 0) {
+    if (period <= 0 || previous + period <= now) {
         return now;
     }
-    const std::int64_t next = previous + period;
-    if (next <= now) {
-        return now;
-    }
-    return std::min(next, now + period);
+    return std::min(previous + period, now + period);
 }
-
-namespace {
-
-int raylib_button_from_sdl(int sdl_button) {
-    switch (sdl_button) {
-    case 1:
-        return MOUSE_BUTTON_LEFT;
-    case 2:
-        return MOUSE_BUTTON_MIDDLE;
-    case 3:
-        return MOUSE_BUTTON_RIGHT;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
 
 void mouse_down(MouseButtons& mouse, int sdl_button) {
-    const int button = raylib_button_from_sdl(sdl_button);
-    if (button >= 0) {
-        mouse.went_down[button] = true;
+    constexpr int RAYLIB_BUTTON[] = {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_MIDDLE, MOUSE_BUTTON_RIGHT};
+    if (sdl_button >= 1 && sdl_button <= 3) {
+        mouse.went_down |= 1u << RAYLIB_BUTTON[sdl_button - 1];
     }
 }
 
-void mouse_end_poll(MouseButtons& mouse) {
-    for (int button = 0; button < 3; ++button) {
-        mouse.pressed[button] = mouse.went_down[button];
-        mouse.went_down[button] = false;
-    }
-}
+void mouse_end_poll(MouseButtons& mouse) { mouse.pressed = std::exchange(mouse.went_down, 0u); }
 
 bool mouse_pressed(const MouseButtons& mouse, int raylib_button) {
-    return raylib_button >= 0 && raylib_button <= 2 && mouse.pressed[raylib_button];
+    return raylib_button >= 0 && raylib_button <= 2 && ((mouse.pressed >> raylib_button) & 1u) != 0;
 }
 
 } // namespace window_logic

@@ -56,8 +56,8 @@ std::int64_t next_frame_deadline(std::int64_t previous, std::int64_t now, std::i
 // is pressed for the one frame after it, even when it came up again in the same poll; holding
 // it does not repeat the press.
 struct MouseButtons {
-    bool went_down[3] = {false, false, false};
-    bool pressed[3] = {false, false, false};
+    unsigned went_down = 0; // one bit per raylib button, during a poll
+    unsigned pressed = 0;   // the same, for the frame after the last poll
 };
 void mouse_down(MouseButtons& mouse, int sdl_button);
 void mouse_end_poll(MouseButtons& mouse); // after the events of one poll

@@ -1,6 +1,6 @@
 // The window API of raylib.h on SDL2, for players without raylib. One section per group of
-// calls, as raylib lays out a platform: window, frames, input, drawing and text. Drawing goes
-// through SDL's software renderer straight into the window's framebuffer, which keeps its
+// calls, as raylib lays out a platform: text, window, frames, input, then the API. Drawing
+// goes through SDL's software renderer straight into the window's framebuffer, which keeps its
 // pixels between frames: a frame that repeats the last one is neither drawn nor presented.
 #include "raylib.h"
 #include "sdl2_x11.hpp"
@@ -19,40 +19,41 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-constexpr const char* FONT_FAMILY = "DejaVu Sans"; // fontconfig falls back to another sans
-// Advances are read at this point size, where rounding to whole pixels no longer matters, and
-// scaled from there, so that MeasureText and DrawTextEx agree at every size.
-constexpr int METRICS_POINTS = 1000;
-constexpr int DEFAULT_BASE_SIZE = 10; // raylib's default font is 10 pixels high
-constexpr int DEFAULT_HANDLE = 1;
-constexpr int MAX_PIXEL_SIZE = 2048;
+// fontconfig falls back to another scalable sans where DejaVu Sans is missing.
+constexpr const char* FONT_PATTERN = "DejaVu Sans:scalable=true";
+// raylib's sizes are line heights in pixels, SDL_ttf's are points: the font is opened at this
+// size to learn how many points make a pixel of line.
+constexpr int REFERENCE_POINTS = 1000;
+constexpr float MAX_PIXEL_SIZE = 2048.0f;
 
-// One drawing call of a frame, kept until EndDrawing plays the frame.
+// One drawing call of a frame, kept until EndDrawing plays the frame. Frames are compared byte
+// for byte, so the record has no padding.
 struct Command {
-    enum class Kind : unsigned char { clear, fill, glyph };
-    Kind kind;
+    SDL_Rect rect;        // a fill's or a glyph's pixels
+    SDL_Texture* texture; // the glyph, or null for a fill
     Color colour;
-    SDL_Rect rect;        // fill, glyph
-    SDL_Texture* texture; // glyph
+    std::uint32_t clear; // 1: fill the whole window
 };
+static_assert(std::has_unique_object_representations_v<Command>);
 
-// A glyph rendered once at one pixel size.
 struct Glyph {
     SDL_Texture* texture; // null for a glyph with nothing to draw
-    int width;
-    int height;
-    int offset_x; // where the bitmap starts relative to the pen
+    SDL_Rect rect;        // x: where the bitmap starts relative to the pen; y unused
+    float advance;        // pixels
 };
 
 struct Platform {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool x11 = false;     // SDL's x11 driver is in use
     int screen_width = 0; // as given to InitWindow or SetWindowSize; covering does not change it
     int screen_height = 0;
     bool covering = false;      // the window covers its display
@@ -63,52 +64,49 @@ struct Platform {
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
     std::vector<Command> recording; // the frame being drawn
-    std::vector<Command> shown;     // the frame the framebuffer holds, when shown_valid
-    bool shown_valid = false;
+    std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
 
-    Vector2 mouse{0.0f, 0.0f};
     window_logic::MouseButtons buttons;
 
-    std::string font_path;
-    TTF_Font* metrics = nullptr;
-    float line_height = 0.0f; // the metrics font's height: a size of N pixels means this scaled
-    std::unordered_map<char32_t, float> advances;
-    std::unordered_map<int, TTF_Font*> sizes; // by pixel size
-    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    TTF_Font* font = nullptr;
+    int font_size = 0; // the pixel size the font is set to; 0 while at REFERENCE_POINTS
+    double points_per_pixel = 0.0;
+    std::unordered_map<std::uint64_t, Glyph> glyphs; // by pixel size and code point
     std::vector<window_logic::PlacedGlyph> layout;
 };
 
 Platform platform;
 
+bool variable_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 //------------------------------------------------------------------------------------------------
 // Text: the system font through fontconfig and SDL_ttf
 //------------------------------------------------------------------------------------------------
 
-std::string find_font_file(std::string& cause) {
+// A configuration of its own, destroyed after: fontconfig's default one would stay to the end.
+std::string find_font_file() {
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
-        cause = "no font: fontconfig could not load its configuration";
-        return {};
-    }
-    std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FONT_FAMILY));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FONT_PATTERN));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPattern* match = config != nullptr ? FcFontMatch(config, pattern, &result) : nullptr;
     FcChar8* file = nullptr;
+    std::string path;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         path = reinterpret_cast<const char*>(file);
-    } else {
-        cause = std::string("no font found through fontconfig (asked for ") + FONT_FAMILY + ")";
     }
+    FcPatternDestroy(pattern);
     if (match != nullptr) {
         FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    if (config != nullptr) {
+        FcConfigDestroy(config);
+    }
     return path;
 }
 
@@ -117,37 +115,32 @@ std::string open_font() {
     if (TTF_Init() != 0) {
         return std::string("no font: TTF_Init failed: ") + TTF_GetError();
     }
-    std::string cause;
-    platform.font_path = find_font_file(cause);
-    if (!platform.font_path.empty()) {
-        platform.metrics = TTF_OpenFont(platform.font_path.c_str(), METRICS_POINTS);
-        if (platform.metrics == nullptr) {
-            cause = "font " + platform.font_path + " failed to load: " + TTF_GetError();
-        }
+    const std::string path = find_font_file();
+    if (path.empty()) {
+        return std::string("no font found through fontconfig (asked for ") + FONT_PATTERN + ")";
     }
-    if (platform.metrics == nullptr) {
-        TTF_Quit();
-        return cause;
+    platform.font = TTF_OpenFont(path.c_str(), REFERENCE_POINTS);
+    const int height = platform.font != nullptr ? TTF_FontHeight(platform.font) : 0;
+    if (height <= 0) {
+        return "font " + path + " failed to load: " + TTF_GetError();
     }
-    platform.line_height = static_cast<float>(TTF_FontHeight(platform.metrics));
+    platform.points_per_pixel = REFERENCE_POINTS / static_cast<double>(height);
     return {};
 }
 
 // Before the renderer that holds the glyphs' textures goes.
 void close_font() {
-    if (platform.metrics == nullptr) {
-        return;
-    }
     for (const auto& [key, glyph] : platform.glyphs) {
         if (glyph.texture != nullptr) {
             SDL_DestroyTexture(glyph.texture);
         }
     }
-    for (const auto& [size, font] : platform.sizes) {
-        TTF_CloseFont(font);
+    if (platform.font != nullptr) {
+        TTF_CloseFont(platform.font);
     }
-    TTF_CloseFont(platform.metrics);
-    TTF_Quit();
+    if (TTF_WasInit() > 0) {
+        TTF_Quit();
+    }
 }
 
 // SDL decodes; text that is not UTF-8 ends where it stops being so.
@@ -162,65 +155,56 @@ std::u32string code_points(const char* text) {
     return result;
 }
 
-float advance_at_base(char32_t code_point) {
-    const auto known = platform.advances.find(code_point);
-    if (known != platform.advances.end()) {
-        return known->second;
-    }
-    int minx = 0;
-    int maxx = 0;
-    int miny = 0;
-    int maxy = 0;
-    int advance = 0;
-    if (TTF_GlyphMetrics32(platform.metrics, code_point, &minx, &maxx, &miny, &maxy, &advance) !=
-        0) {
-        advance = 0;
-    }
-    return platform.advances.emplace(code_point, static_cast<float>(advance)).first->second;
-}
-
-const Glyph* glyph_for(int pixel_size, char32_t code_point) {
+// The font is set to each pixel size as it is first needed; a glyph, once made, is kept.
+Glyph glyph_for(int pixel_size, char32_t code_point) {
     const std::uint64_t key = (static_cast<std::uint64_t>(pixel_size) << 32) | code_point;
     const auto known = platform.glyphs.find(key);
     if (known != platform.glyphs.end()) {
-        return &known->second;
+        return known->second;
     }
-    TTF_Font*& font = platform.sizes[pixel_size];
-    if (font == nullptr) {
-        const double points =
-            pixel_size * METRICS_POINTS / static_cast<double>(platform.line_height);
-        font = TTF_OpenFont(platform.font_path.c_str(),
-                            std::max(1, static_cast<int>(std::lround(points))));
-        if (font == nullptr) {
-            platform.sizes.erase(pixel_size);
-            return nullptr;
+    TTF_Font* font = platform.font;
+    if (platform.font_size != pixel_size) {
+        const long points = std::lround(pixel_size * platform.points_per_pixel);
+        if (TTF_SetFontSize(font, std::max(1, static_cast<int>(points))) != 0) {
+            return {nullptr, {0, 0, 0, 0}, 0.0f};
         }
+        platform.font_size = pixel_size;
     }
-    Glyph glyph{nullptr, 0, 0, 0};
+    Glyph glyph{nullptr, {0, 0, 0, 0}, 0.0f};
     int minx = 0;
     int maxx = 0;
     int miny = 0;
     int maxy = 0;
     int advance = 0;
     if (TTF_GlyphMetrics32(font, code_point, &minx, &maxx, &miny, &maxy, &advance) == 0) {
-        // SDL_ttf widens the bitmap to the left for a glyph that reaches left of the pen.
-        glyph.offset_x = std::min(0, minx);
+        glyph.rect.x = std::min(0, minx); // SDL_ttf widens the bitmap left of the pen for it
+        glyph.advance = static_cast<float>(advance);
     }
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, {255, 255, 255, 255});
     if (surface != nullptr) {
         glyph.texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
-        glyph.width = surface->w;
-        glyph.height = surface->h;
+        glyph.rect.w = surface->w;
+        glyph.rect.h = surface->h;
         SDL_FreeSurface(surface);
     }
     if (glyph.texture != nullptr) {
         SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
     }
-    return &platform.glyphs.emplace(key, glyph).first->second;
+    return platform.glyphs.emplace(key, glyph).first->second;
+}
+
+// Advances in pixels at a size; text is measured and laid out with those of the size it is
+// drawn at, so that MeasureText and DrawTextEx agree.
+window_logic::AdvanceAtBase advances_at(int pixel_size) {
+    return [pixel_size](char32_t code_point) { return glyph_for(pixel_size, code_point).advance; };
+}
+
+int pixel_size_of(float font_size) {
+    return std::max(1, static_cast<int>(std::lround(std::min(font_size, MAX_PIXEL_SIZE))));
 }
 
 //------------------------------------------------------------------------------------------------
-// Window: opening, closing, full screen
+// Window: opening, closing, covering the display
 //------------------------------------------------------------------------------------------------
 
 void tear_down() {
@@ -232,7 +216,9 @@ void tear_down() {
         SDL_DestroyWindow(platform.window);
     }
     SDL_Quit();
-    sdl2_x11::stop_watching_display_connection();
+    if (platform.x11) {
+        sdl2_x11::stop_watching_display_connection();
+    }
     const std::int64_t period = platform.period_ns;
     platform = Platform{};
     platform.period_ns = period;
@@ -247,25 +233,17 @@ void tear_down() {
 // with SDL_VIDEODRIVER. Left to itself SDL would fall back to drivers that open no window on
 // screen (offscreen), or that print their own complaints first (Wayland without a compositor).
 std::string video_drivers() {
-    const char* chosen = getenv("SDL_VIDEODRIVER");
-    if (chosen != nullptr && *chosen != '\0') {
-        return chosen;
+    if (variable_set("SDL_VIDEODRIVER")) {
+        return std::getenv("SDL_VIDEODRIVER");
     }
-    std::string drivers;
-    const char* x_display = getenv("DISPLAY");
-    if (x_display != nullptr && *x_display != '\0') {
-        drivers = "x11";
-    }
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if (wayland != nullptr && *wayland != '\0') {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
-    }
-    return drivers;
+    const bool x = variable_set("DISPLAY");
+    const bool wayland = variable_set("WAYLAND_DISPLAY");
+    return x && wayland ? "x11,wayland" : x ? "x11" : wayland ? "wayland" : "";
 }
 
 // The screen number DISPLAY names, as Xlib reads it: "host:0.1" names screen 1; 0 when none.
 int named_x_screen() {
-    const char* name = getenv("DISPLAY");
+    const char* name = std::getenv("DISPLAY");
     const char* colon = name != nullptr ? std::strrchr(name, ':') : nullptr;
     const char* dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
     return dot != nullptr ? std::atoi(dot + 1) : 0;
@@ -273,7 +251,7 @@ int named_x_screen() {
 
 int window_display() {
     const int display = platform.window != nullptr ? SDL_GetWindowDisplayIndex(platform.window) : 0;
-    return display < 0 ? 0 : display;
+    return std::max(display, 0);
 }
 
 // SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
@@ -295,7 +273,6 @@ void toggle_cover() {
         if (platform.wm_fullscreen) {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
-        platform.covering = true;
     } else {
         if (platform.wm_fullscreen) {
             SDL_SetWindowFullscreen(window, 0);
@@ -305,60 +282,50 @@ void toggle_cover() {
         SDL_SetWindowSize(window, platform.screen_width, platform.screen_height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-        platform.covering = false;
     }
+    platform.covering = !platform.covering;
     // The server's notice of the new size is queued by now. Handled later, after a frame, it
     // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
     // and allocate it again.
     SDL_PumpEvents();
-    platform.shown_valid = false;
+    platform.shown.clear();
 }
 
 //------------------------------------------------------------------------------------------------
 // Frames: playing, presenting, pacing
 //------------------------------------------------------------------------------------------------
 
-bool same(const Command& a, const Command& b) {
-    return a.kind == b.kind && a.colour.r == b.colour.r && a.colour.g == b.colour.g &&
-           a.colour.b == b.colour.b && a.colour.a == b.colour.a && a.rect.x == b.rect.x &&
-           a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
-           a.texture == b.texture;
-}
-
 void play(const Command& command) {
     SDL_Renderer* renderer = platform.renderer;
     const Color c = command.colour;
-    switch (command.kind) {
-    case Command::Kind::clear:
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer);
-        break;
-    case Command::Kind::fill:
-        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer, &command.rect);
-        break;
-    case Command::Kind::glyph:
+    if (command.texture != nullptr) {
         SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(command.texture, c.a);
         SDL_RenderCopy(renderer, command.texture, nullptr, &command.rect);
-        break;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    if (command.clear != 0) {
+        SDL_RenderClear(renderer); // replaces every pixel, whatever the blend mode
+    } else {
+        SDL_RenderFillRect(renderer, &command.rect);
     }
 }
 
 // Draws the recorded frame unless the framebuffer already holds it; true when it drew.
 bool play_frame() {
-    const bool repeat =
-        platform.shown_valid && std::equal(platform.recording.begin(), platform.recording.end(),
-                                           platform.shown.begin(), platform.shown.end(), same);
+    std::vector<Command>& frame = platform.recording;
+    const bool repeat = frame.size() == platform.shown.size() &&
+                        (frame.empty() || std::memcmp(frame.data(), platform.shown.data(),
+                                                      frame.size() * sizeof(Command)) == 0);
     if (!repeat) {
-        for (const Command& command : platform.recording) {
+        for (const Command& command : frame) {
             play(command);
         }
-        platform.shown.swap(platform.recording);
-        platform.shown_valid = true;
+        platform.shown.swap(frame);
     }
-    platform.recording.clear();
+    frame.clear();
     return !repeat;
 }
 
@@ -380,50 +347,32 @@ void sleep_until(std::int64_t deadline_ns) {
 // Input: the events of one poll
 //------------------------------------------------------------------------------------------------
 
+// SDL keeps the pointer's position itself (GetMousePosition asks it); a window manager's close
+// reaches SDL_QUIT, since the window is SDL's last.
 void poll_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-        case SDL_QUIT:
+        const std::uint8_t window_event = event.type == SDL_WINDOWEVENT ? event.window.event : 0;
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
             platform.close_requested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                platform.close_requested = true;
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: // SDL gives the renderer a new framebuffer
-                platform.shown_valid = false;
-                break;
-            case SDL_WINDOWEVENT_EXPOSED: // uncovered, restored or mapped again
-                platform.expose = true;
-                break;
-            default:
-                break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                platform.close_requested = true;
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            platform.mouse = {static_cast<float>(event.motion.x),
-                              static_cast<float>(event.motion.y)};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            platform.mouse = {static_cast<float>(event.button.x),
-                              static_cast<float>(event.button.y)};
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                window_logic::mouse_down(platform.buttons, event.button.button);
-            }
-            break;
-        default:
-            break;
+        } else if (window_event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            platform.shown.clear(); // SDL gives the renderer a new framebuffer
+        } else if (window_event == SDL_WINDOWEVENT_EXPOSED) {
+            platform.expose = true; // uncovered, restored or mapped again
+        } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+            window_logic::mouse_down(platform.buttons, event.button.button);
         }
     }
     window_logic::mouse_end_poll(platform.buttons);
+}
+
+SDL_DisplayMode monitor_mode(int monitor) {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
+        return SDL_DisplayMode{};
+    }
+    return mode;
 }
 
 } // namespace
@@ -467,8 +416,9 @@ void InitWindow(int width, int height, const char* title) {
     // raylib's window takes its class from the title; the desktop entries' StartupWMClass
     // names it, so that task bars group the window with its menu entry. SDL 2 reads these from
     // the environment in SDL_Init; a value the user set stays.
-    setenv("SDL_VIDEO_X11_WMCLASS", title != nullptr ? title : "", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", title != nullptr ? title : "", 0);
+    title = title != nullptr ? title : "";
+    setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", title, 0);
     const std::string drivers = video_drivers();
     if (drivers.empty()) {
         fail(window_error::no_display_cause(nullptr));
@@ -477,30 +427,28 @@ void InitWindow(int width, int height, const char* title) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         if (drivers == "x11") { // the X display named by DISPLAY, and nothing else, was tried
-            fail(window_error::no_display_cause(getenv("DISPLAY")));
+            fail(window_error::no_display_cause(std::getenv("DISPLAY")));
         }
-        fail("SDL_Init failed: " + error + " (" + window_error::display_cause(getenv("DISPLAY")) +
-             ")");
+        fail("SDL_Init failed: " + error + " (" +
+             window_error::display_cause(std::getenv("DISPLAY")) + ")");
     }
-    sdl2_x11::watch_display_connection();
-    // Only X11 gives the software renderer a framebuffer of the window's own; elsewhere
-    // (Wayland) SDL's default, a texture that OpenGL presents, is the one way to the screen.
-    // Without this hint SDL presents through OpenGL on X11 too, at many times the cost.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    platform.x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (platform.x11) {
+        sdl2_x11::watch_display_connection();
+        // Only X11 gives the software renderer a framebuffer of the window's own; elsewhere
+        // (Wayland) SDL's default, a texture that OpenGL presents, is the one way to the screen.
+        // Without this hint SDL presents through OpenGL on X11 too, at many times the cost.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const std::string font_problem = open_font();
     if (!font_problem.empty()) {
         fail(font_problem);
     }
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (width <= 0 || height <= 0) {
-        SDL_GetDisplayBounds(0, &bounds); // like raylib: a zero size means the monitor's
-    }
-    const int w = width > 0 ? width : bounds.w;
-    const int h = height > 0 ? height : bounds.h;
-    platform.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    const SDL_DisplayMode monitor = monitor_mode(0); // like raylib: a zero size is the monitor's
+    const int w = width > 0 ? width : monitor.w;
+    const int h = height > 0 ? height : monitor.h;
+    platform.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_SHOWN);
     if (platform.window == nullptr) {
         fail(std::string("window creation failed: ") + SDL_GetError());
     }
@@ -557,21 +505,9 @@ int GetScreenHeight(void) { return platform.screen_height; }
 
 int GetCurrentMonitor(void) { return window_display(); }
 
-int GetMonitorWidth(int monitor) {
-    SDL_DisplayMode mode;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
-        return 0;
-    }
-    return mode.w;
-}
+int GetMonitorWidth(int monitor) { return monitor_mode(monitor).w; }
 
-int GetMonitorHeight(int monitor) {
-    SDL_DisplayMode mode;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetCurrentDisplayMode(monitor, &mode) != 0) {
-        return 0;
-    }
-    return mode.h;
-}
+int GetMonitorHeight(int monitor) { return monitor_mode(monitor).h; }
 
 void SetTargetFPS(int fps) {
     platform.period_ns = window_logic::frame_period_ns(fps);
@@ -635,7 +571,12 @@ bool IsMouseButtonPressed(int button) {
     return window_logic::mouse_pressed(platform.buttons, button);
 }
 
-Vector2 GetMousePosition(void) { return platform.mouse; }
+Vector2 GetMousePosition(void) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
     return window_logic::point_in_rect(point, rec);
@@ -647,32 +588,28 @@ bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
 
 void ClearBackground(Color color) {
     if (platform.renderer != nullptr) {
-        platform.recording.push_back({Command::Kind::clear, color, {0, 0, 0, 0}, nullptr});
+        platform.recording.push_back({{0, 0, 0, 0}, nullptr, color, 1});
     }
 }
 
 void DrawRectangleRec(Rectangle rec, Color color) {
     const window_logic::PixelBox box = window_logic::rect_pixels(rec);
-    if (platform.renderer == nullptr || box.x1 <= box.x0 || box.y1 <= box.y0) {
-        return;
+    if (platform.renderer != nullptr && box.x1 > box.x0 && box.y1 > box.y0) {
+        platform.recording.push_back(
+            {{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, nullptr, color, 0});
     }
-    const SDL_Rect pixels{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    platform.recording.push_back({Command::Kind::fill, color, pixels, nullptr});
 }
 
-Font GetFontDefault(void) {
-    if (platform.metrics == nullptr) {
-        return Font{0, 0};
-    }
-    return Font{DEFAULT_BASE_SIZE, DEFAULT_HANDLE};
-}
+// raylib's default font is 10 pixels high; the handle only tells a loaded font from none.
+Font GetFontDefault(void) { return platform.font != nullptr ? Font{10, 1} : Font{0, 0}; }
 
 int MeasureText(const char* text, int fontSize) {
-    if (text == nullptr || platform.metrics == nullptr) {
+    if (text == nullptr || platform.font == nullptr) {
         return 0;
     }
-    return window_logic::measure_text_width(code_points(text), fontSize, platform.line_height,
-                                            advance_at_base);
+    const int size = pixel_size_of(static_cast<float>(std::max(fontSize, 10))); // as raylib counts
+    return window_logic::measure_text_width(code_points(text), fontSize, static_cast<float>(size),
+                                            advances_at(size));
 }
 
 // There is one font, so every Font value, even an empty one, draws with it (raylib too falls
@@ -682,18 +619,15 @@ void DrawTextEx(Font /*font*/, const char* text, Vector2 position, float fontSiz
     if (text == nullptr || platform.renderer == nullptr || !(fontSize > 0.0f)) {
         return;
     }
-    const int pixel_size =
-        std::min(MAX_PIXEL_SIZE, std::max(1, static_cast<int>(std::lround(fontSize))));
+    const int size = pixel_size_of(fontSize);
     window_logic::layout_text(code_points(text), position.x, fontSize, spacing,
-                              platform.line_height, advance_at_base, platform.layout);
-    const int top = static_cast<int>(std::lround(position.y));
+                              static_cast<float>(size), advances_at(size), platform.layout);
     for (const window_logic::PlacedGlyph& placed : platform.layout) {
-        const Glyph* glyph = glyph_for(pixel_size, placed.code_point);
-        if (glyph == nullptr || glyph->texture == nullptr) {
-            continue;
+        Glyph glyph = glyph_for(size, placed.code_point);
+        if (glyph.texture != nullptr) {
+            glyph.rect.x += static_cast<int>(std::lround(placed.x));
+            glyph.rect.y = static_cast<int>(std::lround(position.y));
+            platform.recording.push_back({glyph.rect, glyph.texture, tint, 0});
         }
-        const SDL_Rect target{static_cast<int>(std::lround(placed.x)) + glyph->offset_x, top,
-                              glyph->width, glyph->height};
-        platform.recording.push_back({Command::Kind::glyph, tint, target, glyph->texture});
     }
 }

@@ -1,4 +1,5 @@
 // What the SDL2 layer asks of the X display behind SDL's x11 driver, where SDL offers nothing.
+// Apart from the layer because Xlib's headers and raylib.h both name a type Font.
 #ifndef ARENA_SDL2_X11_HPP
 #define ARENA_SDL2_X11_HPP
 
@@ -6,7 +7,7 @@
 
 namespace sdl2_x11 {
 
-// On SDL's x11 driver, from SDL_Init to SDL_Quit: once the connection to the X server is lost,
+// From SDL_Init to SDL_Quit on SDL's x11 driver: once the connection to the X server is lost,
 // print window_error::lost_display_line on standard error and exit at once with status 1.
 void watch_display_connection();
 void stop_watching_display_connection();
