@@ -233,8 +233,9 @@ void tear_down() {
 // with SDL_VIDEODRIVER. Left to itself SDL would fall back to drivers that open no window on
 // screen (offscreen), or that print their own complaints first (Wayland without a compositor).
 std::string video_drivers() {
-    if (variable_set("SDL_VIDEODRIVER")) {
-        return std::getenv("SDL_VIDEODRIVER");
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        return chosen;
     }
     const bool x = variable_set("DISPLAY");
     const bool wayland = variable_set("WAYLAND_DISPLAY");
