@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basic_combat.hpp"
+#include "fight_window.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"
 #include "ui_layout.hpp"
@@ -13,13 +14,23 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
                  bool& running) {
     switch (menu_click(buttons.empty() ? nullptr : &buttons[PLAY_BUTTON].rect,
                        buttons.empty() ? nullptr : &buttons[QUIT_BUTTON].rect)) {
-    case MenuClick::play:
+    case MenuClick::play: {
+        // The window shows the menu as it was clicked for the whole fight.
+        const std::vector<Button> shown = buttons;
         buttons.clear(); // the menu is gone for the rest of the run
+        keep_window_in_fight([&shown] {
+            BeginDrawing();
+            ClearBackground(BLACK);
+            draw_buttons(shown);
+            EndDrawing();
+        });
         init_combat(hero, roster);
-        if (output_failed()) {
-            running = false; // nobody can see the fight: the game ends with it
+        release_window();
+        if (output_failed() || window_closed_in_fight()) {
+            running = false; // nobody can see the fight, or the player closed the game
         }
         break;
+    }
     case MenuClick::quit:
         running = false;
         break;

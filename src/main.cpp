@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat_entry.hpp"
+#include "fight_window.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"
 #include "ui_layout.hpp"
@@ -16,8 +17,8 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
     case MenuClick::play:
         buttons.clear(); // the menu is gone for the rest of the run
         init_combat(hero, roster, screen);
-        if (output_failed()) {
-            running = false; // nobody can see the fight: the game ends with it
+        if (output_failed() || window_closed_in_fight()) {
+            running = false; // nobody can see the fight, or the player closed the game
         }
         break;
     case MenuClick::quit:

@@ -1,7 +1,9 @@
-// Standard descriptors opened on /dev/null when closed, and the watch on standard output.
+// Standard descriptors opened on /dev/null when closed, standard input read by hand, and the
+// watch on standard output.
 #include "standard_streams.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <utility>
 
 namespace {
 
@@ -88,10 +91,73 @@ private:
     bool failed_ = false;
 };
 
+// The watched input's buffer: reads its descriptor directly, so that a read can wait in steps
+// and let the program do something else in between (the C library's read would block until
+// the player typed something).
+class InputWatch : public std::streambuf {
+public:
+    InputWatch(std::streambuf* own, int fd) : own_(own), fd_(fd) {}
+    std::streambuf* own() const { return own_; }
+    void set_wait(InputWait wait, int period_ms) {
+        wait_ = std::move(wait);
+        period_ms_ = period_ms > 0 ? period_ms : 1;
+    }
+
+protected:
+    int_type underflow() override {
+        if (gptr() == egptr() && !ended_) {
+            ended_ = !fill();
+        }
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    }
+
+private:
+    // Waits until the descriptor has something to read, the end of input included: false when
+    // the wait was told to stop first.
+    bool readable() {
+        while (wait_) {
+            pollfd input{fd_, POLLIN, 0};
+            const int ready = poll(&input, 1, period_ms_);
+            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+                return true; // the read says what it is, an error included
+            }
+            if (ready == 0 && !wait_()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool fill() {
+        if (!readable()) {
+            return false;
+        }
+        for (;;) {
+            const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+            if (got > 0) {
+                setg(buffer_, buffer_, buffer_ + got);
+                return true;
+            }
+            if (got == 0 || errno != EINTR) {
+                return false; // the end of input, or an error the C library would end on too
+            }
+        }
+    }
+
+    std::streambuf* own_;
+    int fd_;
+    InputWait wait_;
+    int period_ms_ = 1;
+    bool ended_ = false;
+    char buffer_[4096];
+};
+
 // Never destroyed while watching: the standard streams are flushed once more after every
 // static object of the program has gone.
 std::ostream* watched = nullptr;
 OutputWatch* watch = nullptr;
+std::istream* watched_input = nullptr;
+InputWatch* input_watch = nullptr;
 
 // What coreutils and OpenSSH do at start: a descriptor that is closed gets /dev/null, opened
 // for reading and writing so that the game reads the end of input and writes into nothing.
@@ -118,7 +184,30 @@ void open_closed_descriptors() {
 
 void prepare_standard_streams() {
     open_closed_descriptors();
+    watch_input(std::cin, STDIN_FILENO);
     watch_output(std::cout, std::cin, std::cerr);
+}
+
+void watch_input(std::istream& input, int fd) {
+    stop_watching_input();
+    input_watch = new InputWatch(input.rdbuf(), fd);
+    input.rdbuf(input_watch);
+    watched_input = &input;
+}
+
+void stop_watching_input() {
+    if (watched_input != nullptr && watched_input->rdbuf() == input_watch) {
+        watched_input->rdbuf(input_watch->own());
+    }
+    delete input_watch;
+    input_watch = nullptr;
+    watched_input = nullptr;
+}
+
+void set_input_wait(InputWait wait, int period_ms) {
+    if (input_watch != nullptr) {
+        input_watch->set_wait(std::move(wait), period_ms);
+    }
 }
 
 void watch_output(std::ostream& out, std::istream& input, std::ostream& errors) {

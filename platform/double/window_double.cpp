@@ -38,6 +38,8 @@ struct State {
     bool fullscreen = false;
     bool window_opens = true;
     bool fullscreen_keeps_mode = true;
+    bool minimized = false;
+    bool focused = true;
     std::function<int(std::string_view, int)> measure = default_measure_text;
     std::map<int, Vector2> mouse;          // frame -> pointer from then on
     std::set<std::pair<int, int>> presses; // (frame, button)
@@ -164,6 +166,10 @@ void script_close(int frame) {
 }
 
 void set_frames_after_script(int frames) { state.frames_after_script = frames; }
+
+void set_window_minimized(bool minimized) { state.minimized = minimized; }
+
+void set_window_focused(bool focused) { state.focused = focused; }
 
 bool trace_log(int level, const char* format, ...) {
     if (state.log_callback == nullptr) {
@@ -331,6 +337,18 @@ void SetWindowIcon(Image image) {
 }
 
 void MinimizeWindow(void) { record("MinimizeWindow"); }
+
+bool IsWindowMinimized(void) {
+    record("IsWindowMinimized", {}, format(state.minimized));
+    return state.minimized;
+}
+
+bool IsWindowFocused(void) {
+    record("IsWindowFocused", {}, format(state.focused));
+    return state.focused;
+}
+
+void PollInputEvents(void) { record("PollInputEvents"); }
 
 void BeginDrawing(void) { record("BeginDrawing"); }
 

@@ -55,6 +55,9 @@ void script_mouse(int frame, Vector2 position); // the pointer from that frame o
 void script_press(int frame, int button);       // IsMouseButtonPressed(button) in that frame
 void script_click(int frame, Vector2 position); // script_mouse and a left press
 void script_close(int frame); // Escape or the close button: WindowShouldClose from then on
+// IsWindowMinimized [no] and IsWindowFocused [yes], from now on.
+void set_window_minimized(bool minimized);
+void set_window_focused(bool focused);
 // Safety for loops that never stop: WindowShouldClose also turns true this many frames after
 // the last scripted frame [1].
 void set_frames_after_script(int frames);

@@ -121,6 +121,8 @@ void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
 void SetWindowIcon(Image image);         // the window's icon, 8-bit RGBA; the pixels are copied
 void SetWindowState(unsigned int flags); // set state flags (here FLAG_WINDOW_ALWAYS_RUN)
 void MinimizeWindow(void);               // ask the window manager to minimise the window
+bool IsWindowMinimized(void);            // whether the window is minimised (iconified)
+bool IsWindowFocused(void);              // whether the window has the keyboard focus
 
 // Window: the check after InitWindow, and the ways to cover the monitor in its own video mode.
 bool IsWindowReady(void);                  // whether InitWindow opened the window
@@ -131,6 +133,7 @@ void ToggleBorderlessWindowed(void);       // cover the monitor borderless, keep
 void BeginDrawing(void);           // start a frame
 void EndDrawing(void);             // present the frame, wait out its time, poll input
 void ClearBackground(Color color); // fill the whole frame
+void PollInputEvents(void);        // handle the window's events now, outside a frame
 
 // Mouse.
 bool IsMouseButtonPressed(int button); // the button went down since the previous frame

@@ -7,6 +7,7 @@
 #include "window_check.hpp"
 #include "window_error.hpp"
 #include "window_logic.hpp"
+#include "x_errors.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -408,6 +409,8 @@ void InitWindow(int width, int height, const char* title) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // GLFW passes on the click that gives the window the focus; SDL drops it unless told.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Through XRandR, SDL lists the monitors of every X screen, screen 0's first, and opens
     // windows on screen 0's. Without it, SDL has one display: the screen DISPLAY names.
     if (named_x_screen() != 0) {
@@ -424,6 +427,8 @@ void InitWindow(int width, int height, const char* title) {
         fail(window_error::no_display_cause(nullptr));
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // Before SDL's x11 driver starts: the handler SDL sets then passes errors on to this one.
+    x_errors::pass_foreign_window_errors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         if (drivers == "x11") { // the X display named by DISPLAY, and nothing else, was tried
@@ -531,12 +536,23 @@ void SetWindowIcon(Image image) {
 // FLAG_WINDOW_ALWAYS_RUN, is how this layer behaves anyway.
 void SetWindowState(unsigned int /*flags*/) {}
 
-// A request to the window manager, sent at once: the fight that follows blocks the loop. With
-// no window manager nobody answers it and the window stays as it is, as with raylib.
+// A request to the window manager, sent at once: the fight that follows polls the window only
+// between reads. With no window manager nobody answers it and the window stays as it is, as
+// with raylib.
 void MinimizeWindow(void) {
     if (platform.window != nullptr) {
         SDL_MinimizeWindow(platform.window);
     }
+}
+
+bool IsWindowMinimized(void) {
+    return platform.window != nullptr &&
+           (SDL_GetWindowFlags(platform.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool IsWindowFocused(void) {
+    return platform.window != nullptr &&
+           (SDL_GetWindowFlags(platform.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 //------------------------------------------------------------------------------------------------
@@ -561,6 +577,20 @@ void EndDrawing(void) {
         sleep_until(platform.deadline_ns);
     }
     poll_events();
+}
+
+// Outside a frame (while the fight waits for the player): the window manager's pings are
+// answered inside SDL's poll, and a window that lost its picture gets the one its framebuffer
+// still holds, as EndDrawing would give it.
+void PollInputEvents(void) {
+    if (platform.renderer == nullptr) {
+        return;
+    }
+    poll_events();
+    if (platform.expose && !platform.shown.empty()) {
+        SDL_RenderPresent(platform.renderer);
+        platform.expose = false;
+    }
 }
 
 //------------------------------------------------------------------------------------------------

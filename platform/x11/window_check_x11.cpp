@@ -4,6 +4,7 @@
 // game's own line, as on the SDL2 layer, instead of Xlib's default message.
 #include "window_check.hpp"
 #include "window_error.hpp"
+#include "x_errors.hpp"
 
 #include <X11/Xlib.h>
 #ifdef ARENA_CHECK_XRANDR
@@ -127,6 +128,8 @@ void require_window_possible() {
     lost_line[sizeof lost_line - 2] = '\n';
     lost_line[sizeof lost_line - 1] = '\0';
     XSetIOErrorHandler(display_lost);
+    // GLFW leaves Xlib's own handler in place, which ends the program on any error.
+    x_errors::pass_foreign_window_errors();
     stand_guard(name);
 }
 

@@ -119,13 +119,10 @@ close_during_fight)
     window=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "window gone"
     x11_held_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
-    # The window is not polled while the fight waits on the console: the requests wait too.
+    # The fight's read polls the window while it waits: the close ends that read as the end of
+    # input would, and the program with it.
     DISPLAY=$display "$close_request" "$window" || fail "could not send the close request"
-    x11_key "$display" Escape
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "the program ended in the middle of the fight"
-    type_line "0"
-    e2e_expect_clean_exit 5
+    e2e_expect_clean_exit 1
     transcript=first_turn
     expected_transcript "$data/hostile/$transcript.expected" >"$work/expected"
     compare_transcript "$work/expected" "$work/stdout"

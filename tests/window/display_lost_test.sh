@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A program whose X server goes away must neither hang nor die silently: it prints one line on
-# standard error and exits with status 1. On its menu that happens at once; during a fight,
-# which runs on the console and leaves the window unpolled, it happens once the fight is over.
+# standard error and exits with status 1, at once, on its menu as during a fight (whose reads of
+# the console poll the window while they wait: the fight cannot go on without its window).
 # Usage: display_lost_test.sh CASE PROGRAM    CASE: menu | fight
 # Exits 0 when every check passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
@@ -34,10 +34,8 @@ fight)
     x11_held_click "$display" 960 540 # Play
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no fight on the console after Play"
     x11_stop_xvfb "$work"
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "the fight did not go on without the X server"
-    printf '4\n' >&4 # a number the turn menu does not offer ends the fight
-    x11_wait_exit "$pid" 5 || fail "the program still runs 5 s after its fight ended"
+    x11_wait_exit "$pid" 5 || fail "the fight still runs 5 s after its X server went away"
+    [[ $(grep -c '^3\. Escape$' "$work/stdout") == 1 ]] || fail "the fight went on after its X server"
     ;;
 *)
     echo "unknown case: $case_name" >&2

@@ -1,0 +1,60 @@
+// The window tended between the fight's reads of standard input.
+#include "fight_window.hpp"
+
+#include <utility>
+
+#include "raylib.h"
+#include "standard_streams.hpp"
+
+namespace {
+
+constexpr int TEND_PERIOD_MS = 1000 / 60; // the menu's frame
+
+FightPicture picture;
+bool closed = false;
+// The window's state at the previous step; unknown before the first step of a fight.
+bool known = false;
+bool was_minimized = false;
+bool was_focused = false;
+
+// raylib forgets a close request at its next poll, so it is kept here for the menu loop.
+bool close_asked() {
+    closed = closed || WindowShouldClose();
+    return closed;
+}
+
+} // namespace
+
+void keep_window_in_fight(FightPicture shown) {
+    picture = std::move(shown);
+    closed = false;
+    known = false;
+    set_input_wait(tend_window, TEND_PERIOD_MS);
+}
+
+bool tend_window() {
+    PollInputEvents();
+    if (close_asked()) {
+        return false;
+    }
+    const bool minimized = IsWindowMinimized();
+    const bool focused = IsWindowFocused();
+    // raylib cannot show a frame again without drawing it: a window that comes back gets its
+    // picture drawn anew (the SDL2 layer presents the one it kept, on every expose).
+    const bool back = known && ((was_minimized && !minimized) || (focused && !was_focused));
+    known = true;
+    was_minimized = minimized;
+    was_focused = focused;
+    if (back && picture) {
+        picture();
+        return !close_asked(); // the frame polled the window too
+    }
+    return true;
+}
+
+void release_window() {
+    set_input_wait(nullptr, TEND_PERIOD_MS);
+    picture = nullptr;
+}
+
+bool window_closed_in_fight() { return closed; }

@@ -1,0 +1,24 @@
+// The window while the console fight waits for the player: polled at the menu's pace so that
+// it keeps answering its window manager, drawn again when it comes back, and closed by the
+// player as the end of input would end the fight. Shared by both programs.
+#pragma once
+
+#include <functional>
+
+// Draws, as one whole frame, what the window shows through the fight.
+using FightPicture = std::function<void()>;
+
+// From now until release_window: every wait of the fight for standard input tends the window
+// (tend_window) about once per menu frame.
+void keep_window_in_fight(FightPicture picture);
+
+// One step of that wait: handles the window's events, and draws the picture again when the
+// window is restored or gets the focus back. False once the player has asked the window to
+// close (the close button or Escape): the wait ends as at the end of input.
+bool tend_window();
+
+// Reads block again; the picture is dropped.
+void release_window();
+
+// Whether the player asked the window to close during the last fight.
+bool window_closed_in_fight();
