@@ -1,10 +1,10 @@
 // arena_basic's button, menu and fight entry, on the recording double.
 #include <algorithm>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "basic_combat.hpp"
 #include "basic_main.hpp"
@@ -12,6 +12,7 @@
 #include "constants.hpp"
 #include "fighters.hpp"
 #include "menu_fixture.hpp"
+#include "piped_input.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
@@ -101,4 +102,28 @@ TEST_F(basic_test, fight_entry_keeps_the_roster_and_changes_the_hero) {
     EXPECT_EQ(60, roster[1].shield);
     EXPECT_EQ(15, roster[2].shield);
     EXPECT_EQ(0, window_double::frames_ended());
+}
+
+TEST_F(basic_test, the_menu_shows_through_the_fight_and_a_close_ends_the_game) {
+    window_double::set_frames_after_script(100); // only the test closes the window
+    queue_short_fight();
+    window_double::script_click(1, on_play);
+    window_double::on_poll([](int poll) {
+        window_double::set_window_focused(poll != 1); // the focus lost, then given back
+        if (poll == 3) {
+            window_double::script_close(window_double::frames_ended());
+        }
+    });
+    Console console;
+    PipedInput input(std::cin);
+    EXPECT_EQ(0, run_arena_basic());
+
+    // Drawn again when the window got the focus back: the menu as it was clicked.
+    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(1));
+    // The loop ends after the frame of the step that ran the fight.
+    EXPECT_EQ(3, window_double::frames_ended());
+    EXPECT_EQ(std::vector<std::string>{"ClearBackground(0 0 0 255)"},
+              window_double::drawn_in_frame(2));
+    EXPECT_EQ("CloseWindow", window_double::calls().back().name);
+    EXPECT_EQ(0u, console.output().find("\nTovin le dieu\n"));
 }

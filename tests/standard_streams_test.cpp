@@ -1,5 +1,6 @@
 // The watch on standard output: everything passes through unchanged until a write fails; then
-// one line names the error, input ends for good and nothing more is written.
+// one line names the error, input ends for good and nothing more is written. And the watched
+// input: read from its descriptor as the C library would, waiting in steps once told how.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "piped_input.hpp"
 #include "standard_streams.hpp"
 
 namespace {
@@ -121,4 +123,79 @@ TEST(standard_streams_test, a_failure_met_only_when_flushing_after_the_fight_is_
 TEST(standard_streams_test, nothing_watched_means_nothing_failed) {
     stop_watching_output();
     EXPECT_FALSE(output_failed());
+}
+
+namespace {
+
+// A stream of the test's own that reads a pipe, and its own buffer.
+struct Piped {
+    std::stringbuf unused;
+    std::istream in{&unused};
+    PipedInput input{in};
+};
+
+} // namespace
+
+TEST(standard_streams_test, input_typed_ahead_and_its_end_are_read_without_waiting) {
+    Piped piped;
+    int waits = 0;
+    set_input_wait(
+        [&waits] {
+            ++waits;
+            return true;
+        },
+        1);
+    piped.input.type("2 0 1 0\nflee 3\n");
+    piped.input.end();
+    int number = -1;
+    for (const int expected : {2, 0, 1, 0}) {
+        ASSERT_TRUE(piped.in >> number);
+        EXPECT_EQ(expected, number);
+    }
+    std::string word;
+    EXPECT_TRUE(piped.in >> word >> number);
+    EXPECT_EQ("flee", word);
+    EXPECT_EQ(3, number);
+    EXPECT_FALSE(piped.in >> number);
+    EXPECT_TRUE(piped.in.eof());
+    EXPECT_EQ(0, waits); // something, or the end, was always there to read
+}
+
+TEST(standard_streams_test, a_read_with_nothing_to_read_waits_in_steps_until_told_to_stop) {
+    Piped piped;
+    int waits = 0;
+    set_input_wait(
+        [&waits, &piped] {
+            ++waits;
+            if (waits == 2) {
+                piped.input.type("7\n"); // typed while the read waits
+            }
+            return waits < 5;
+        },
+        1);
+    int number = 0;
+    ASSERT_TRUE(piped.in >> number);
+    EXPECT_EQ(7, number);
+    EXPECT_EQ(2, waits);
+
+    EXPECT_FALSE(piped.in >> number); // the wait said stop: the end of input
+    EXPECT_EQ(5, waits);
+    EXPECT_TRUE(piped.in.eof());
+    // ... for good: what comes later is never read, and nobody waits for it.
+    piped.input.type("1\n");
+    piped.in.clear();
+    EXPECT_FALSE(piped.in >> number);
+    EXPECT_EQ(5, waits);
+}
+
+TEST(standard_streams_test, without_a_wait_a_read_blocks_and_stopping_gives_the_buffer_back) {
+    Piped piped;
+    set_input_wait(nullptr, 1);
+    piped.input.type("12");
+    piped.input.end();
+    int number = 0;
+    EXPECT_TRUE(piped.in >> number);
+    EXPECT_EQ(12, number);
+    stop_watching_input();
+    EXPECT_EQ(&piped.unused, piped.in.rdbuf());
 }

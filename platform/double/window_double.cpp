@@ -40,6 +40,8 @@ struct State {
     bool fullscreen_keeps_mode = true;
     bool minimized = false;
     bool focused = true;
+    std::function<void(int)> on_poll;
+    int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
     std::map<int, Vector2> mouse;          // frame -> pointer from then on
     std::set<std::pair<int, int>> presses; // (frame, button)
@@ -170,6 +172,8 @@ void set_frames_after_script(int frames) { state.frames_after_script = frames; }
 void set_window_minimized(bool minimized) { state.minimized = minimized; }
 
 void set_window_focused(bool focused) { state.focused = focused; }
+
+void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
 bool trace_log(int level, const char* format, ...) {
     if (state.log_callback == nullptr) {
@@ -348,7 +352,13 @@ bool IsWindowFocused(void) {
     return state.focused;
 }
 
-void PollInputEvents(void) { record("PollInputEvents"); }
+void PollInputEvents(void) {
+    record("PollInputEvents");
+    ++state.polls;
+    if (state.on_poll) {
+        state.on_poll(state.polls);
+    }
+}
 
 void BeginDrawing(void) { record("BeginDrawing"); }
 

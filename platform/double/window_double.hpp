@@ -58,6 +58,9 @@ void script_close(int frame); // Escape or the close button: WindowShouldClose f
 // IsWindowMinimized [no] and IsWindowFocused [yes], from now on.
 void set_window_minimized(bool minimized);
 void set_window_focused(bool focused);
+// Called by each PollInputEvents, with its number counted from 1, before the code under test
+// looks at what that poll brought: a test changes the window's state there [nothing].
+void on_poll(std::function<void(int poll)> action);
 // Safety for loops that never stop: WindowShouldClose also turns true this many frames after
 // the last scripted frame [1].
 void set_frames_after_script(int frames);

@@ -1,0 +1,151 @@
+// The window while the fight waits for the player, on the recording double: tended at every
+// wait, drawn again when it comes back, and closed by the player as the end of input would end
+// the fight.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console.hpp"
+#include "fight_window.hpp"
+#include "fighters.hpp"
+#include "main.hpp"
+#include "menu_fixture.hpp"
+#include "piped_input.hpp"
+#include "window_double.hpp"
+
+namespace {
+
+class fight_window_test : public menu_fixture {
+protected:
+    // arena's menu on a 1920 by 1080 screen, clicked on "Play" in its first frame; the fight's
+    // reads wait on a pipe nobody types into (or one already closed), and each poll of the
+    // window may change it. Returns what the fight printed.
+    std::string play_fight(bool& running, bool input_ended, std::function<void(int poll)> on_poll) {
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 40; });
+        window_double::set_frames_after_script(100); // only the test closes the window
+        InitWindow(300, 233, "test");
+        std::vector<Button> buttons;
+        for (const MenuEntry& entry : menu_entries()) {
+            buttons.push_back(
+                create_button(entry.type, entry.size, entry.anchor, entry.label, screen));
+        }
+        Player hero = fresh_hero();
+        std::vector<Ennemy> roster = fresh_roster();
+        window_double::script_click(0, on_play);
+        window_double::on_poll(std::move(on_poll));
+        queue_short_fight();
+        Console console;
+        PipedInput input(std::cin);
+        if (input_ended) {
+            input.end();
+        }
+        running = true;
+        handle_menu(buttons, hero, roster, running, screen);
+        EXPECT_EQ(45, hero.health);
+        return console.output();
+    }
+    const std::vector<int> screen = {1920, 1080};
+};
+
+} // namespace
+
+TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again) {
+    struct Case {
+        std::string label;
+        std::vector<std::pair<bool, bool>> states; // minimised, focused: at each step
+        int drawn;
+    };
+    const Case cases[] = {
+        {"shown and focused throughout", {{false, true}, {false, true}, {false, true}}, 0},
+        {"minimised, then restored", {{false, true}, {true, false}, {false, true}}, 1},
+        {"the focus lost and given back", {{false, true}, {false, false}, {false, true}}, 1},
+        {"minimised for good", {{false, true}, {true, false}, {true, false}}, 0},
+        {"back twice", {{true, false}, {false, true}, {true, false}, {false, true}}, 2},
+        // What the window was before the first step is not known: no picture for it.
+        {"unfocused, then focused at the first step", {{false, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        InitWindow(300, 233, "test");
+        window_double::set_frames_after_script(100); // only the test closes the window
+        int drawn = 0;
+        keep_window_in_fight([&drawn] {
+            BeginDrawing();
+            EndDrawing();
+            ++drawn;
+        });
+        window_double::set_window_focused(false);
+        for (const auto& [minimized, focused] : c.states) {
+            window_double::set_window_minimized(minimized);
+            window_double::set_window_focused(focused);
+            EXPECT_TRUE(tend_window());
+        }
+        EXPECT_EQ(c.drawn, drawn);
+        EXPECT_EQ(c.drawn, window_double::frames_ended());
+        EXPECT_EQ(c.states.size(), window_double::calls_named("PollInputEvents").size());
+        EXPECT_FALSE(window_closed_in_fight());
+        release_window();
+    }
+}
+
+TEST_F(fight_window_test, a_close_request_ends_the_wait_and_is_kept_for_the_menu_loop) {
+    struct Case {
+        std::string label;
+        bool asked_in_picture; // asked during the picture's own frame, which polls too
+    };
+    for (const Case& c : {Case{"between two steps", false}, Case{"while drawing", true}}) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        InitWindow(300, 233, "test");
+        keep_window_in_fight([&c] {
+            BeginDrawing();
+            EndDrawing();
+            if (c.asked_in_picture) {
+                window_double::script_close(window_double::frames_ended());
+            }
+        });
+        EXPECT_TRUE(tend_window());
+        if (c.asked_in_picture) {
+            window_double::set_window_minimized(true);
+            EXPECT_TRUE(tend_window());
+            window_double::set_window_minimized(false);
+        } else {
+            window_double::script_close(window_double::frames_ended());
+        }
+        EXPECT_FALSE(tend_window());
+        release_window();
+        EXPECT_TRUE(window_closed_in_fight());
+        keep_window_in_fight(nullptr); // the next fight starts afresh
+        EXPECT_FALSE(window_closed_in_fight());
+        release_window();
+    }
+}
+
+TEST_F(fight_window_test, arena_shows_its_bar_through_the_fight_and_a_close_ends_the_game) {
+    bool running = true;
+    // The same fight with its input ended at once, as a reference.
+    const std::string ended =
+        play_fight(running, true, [](int poll) { ADD_FAILURE() << "poll " << poll; });
+    EXPECT_TRUE(running);
+
+    const std::string closed = play_fight(running, false, [](int poll) {
+        window_double::set_window_minimized(poll == 1); // minimised, then brought back
+        if (poll == 3) {
+            window_double::script_close(window_double::frames_ended());
+        }
+    });
+    EXPECT_FALSE(running); // the menu loop ends at once
+    EXPECT_EQ(ended, closed);
+    // The bar's frame, drawn again when the window came back: as it was, labelled 50/50.
+    EXPECT_EQ(2, window_double::frames_ended());
+    EXPECT_EQ(window_double::drawn_in_frame(0), window_double::drawn_in_frame(1));
+    EXPECT_NE(std::string::npos, window_double::drawn_in_frame(1).back().find("\"50/50\""));
+    EXPECT_EQ(3u, window_double::calls_named("PollInputEvents").size());
+}
