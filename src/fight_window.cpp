@@ -5,6 +5,7 @@
 
 #include "raylib.h"
 #include "standard_streams.hpp"
+#include "window_check.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ void keep_window_in_fight(FightPicture shown) {
     picture = std::move(shown);
     closed = false;
     known = false;
+    watch_window_exposure(true);
     set_input_wait(tend_window, TEND_PERIOD_MS);
 }
 
@@ -39,9 +41,11 @@ bool tend_window() {
     }
     const bool minimized = IsWindowMinimized();
     const bool focused = IsWindowFocused();
-    // raylib cannot show a frame again without drawing it: a window that comes back gets its
-    // picture drawn anew (the SDL2 layer presents the one it kept, on every expose).
-    const bool back = known && ((was_minimized && !minimized) || (focused && !was_focused));
+    // raylib cannot show a frame again without drawing it: a window that comes back or is
+    // uncovered gets its picture drawn anew (the SDL2 layer presents the one it kept itself).
+    const bool exposed = window_exposed();
+    const bool back =
+        exposed || (known && ((was_minimized && !minimized) || (focused && !was_focused)));
     known = true;
     was_minimized = minimized;
     was_focused = focused;
@@ -54,6 +58,7 @@ bool tend_window() {
 
 void release_window() {
     set_input_wait(nullptr, TEND_PERIOD_MS);
+    watch_window_exposure(false);
     picture = nullptr;
 }
 

@@ -3,6 +3,8 @@
 // the fight.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -60,6 +62,7 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
         std::string label;
         std::vector<std::pair<bool, bool>> states; // minimised, focused: at each step
         int drawn;
+        std::size_t exposed_at = SIZE_MAX; // the step before which the window lost its picture
     };
     const Case cases[] = {
         {"shown and focused throughout", {{false, true}, {false, true}, {false, true}}, 0},
@@ -69,6 +72,8 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
         {"back twice", {{true, false}, {false, true}, {true, false}, {false, true}}, 2},
         // What the window was before the first step is not known: no picture for it.
         {"unfocused, then focused at the first step", {{false, true}}, 0},
+        {"uncovered", {{false, true}, {false, true}, {false, true}}, 1, 1},
+        {"uncovered at the first step", {{false, true}}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -82,9 +87,12 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
             ++drawn;
         });
         window_double::set_window_focused(false);
-        for (const auto& [minimized, focused] : c.states) {
-            window_double::set_window_minimized(minimized);
-            window_double::set_window_focused(focused);
+        for (std::size_t step = 0; step < c.states.size(); ++step) {
+            window_double::set_window_minimized(c.states[step].first);
+            window_double::set_window_focused(c.states[step].second);
+            if (step == c.exposed_at) {
+                window_double::expose_window();
+            }
             EXPECT_TRUE(tend_window());
         }
         EXPECT_EQ(c.drawn, drawn);

@@ -40,6 +40,7 @@ struct State {
     bool fullscreen_keeps_mode = true;
     bool minimized = false;
     bool focused = true;
+    bool exposed = false;
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -173,6 +174,8 @@ void set_window_minimized(bool minimized) { state.minimized = minimized; }
 
 void set_window_focused(bool focused) { state.focused = focused; }
 
+void expose_window() { state.exposed = true; }
+
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
 bool trace_log(int level, const char* format, ...) {
@@ -239,6 +242,15 @@ void require_window_open(bool ready) {
 }
 
 bool fullscreen_keeps_video_mode() { return state.fullscreen_keeps_mode; }
+
+// Not raylib's: not recorded.
+void watch_window_exposure(bool /*on*/) {}
+
+bool window_exposed() {
+    const bool exposed = state.exposed;
+    state.exposed = false;
+    return exposed;
+}
 
 void InitWindow(int width, int height, const char* title) {
     record("InitWindow", format(width) + " " + format(height) + " " + quote(title));

@@ -58,6 +58,8 @@ void script_close(int frame); // Escape or the close button: WindowShouldClose f
 // IsWindowMinimized [no] and IsWindowFocused [yes], from now on.
 void set_window_minimized(bool minimized);
 void set_window_focused(bool focused);
+// The next window_exposed says yes, once.
+void expose_window();
 // Called by each PollInputEvents, with its number counted from 1, before the code under test
 // looks at what that poll brought: a test changes the window's state there [nothing].
 void on_poll(std::function<void(int poll)> action);

@@ -16,6 +16,14 @@ void require_window_possible();
 // tells why only in its log) prints one line on standard error and exits with status 1.
 void require_window_open(bool ready);
 
+// While the fight waits for the player, from on to off: whether the window lost its picture
+// (uncovered, mapped again) since the last call. Real raylib draws nothing again by itself
+// then, so the game watches the window's exposures through a connection of its own and draws
+// the picture again; the SDL2 layer presents its last frame again by itself and answers false,
+// as the double does unless a test says otherwise.
+void watch_window_exposure(bool on);
+bool window_exposed();
+
 // Whether ToggleFullscreen on a window of its monitor's size keeps the monitor's video mode.
 // Real raylib's GLFW takes the fastest mode of that size, so it would switch a monitor that
 // runs a slower one; the SDL2 layer never switches modes.

@@ -392,6 +392,10 @@ void require_window_open(bool ready) {
     }
 }
 
+// An exposed window gets its last frame again from PollInputEvents.
+void watch_window_exposure(bool /*on*/) {}
+bool window_exposed() { return false; }
+
 // The layer covers the display in its current mode whichever way it is asked to.
 bool fullscreen_keeps_video_mode() { return true; }
 

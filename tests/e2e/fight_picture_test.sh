@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# What the window shows while the fight waits for the player, once it is seen again: the whole
+# picture it showed when the fight began (arena: the health bar's frame; arena_basic: the menu
+# as it was clicked), never a stale or torn one. Both backends: the SDL2 layer presents its
+# last frame again, raylib draws it again.
+#   fight_picture_test.sh ROW PROGRAM
+#   restored: under openbox, which minimises the window at the fight; brought back as a task
+#             bar does
+#   uncovered: no window manager; another window over the middle of the screen, then gone
+# rows: restored uncovered
+set -u
+case_name=$1
+program=$2
+name=$(basename "$program")
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+
+picture_cleanup() {
+    [[ -n ${cover_pid:-} ]] && kill -9 "$cover_pid" 2>/dev/null
+    x11_stop_wm "$work"
+    e2e_cleanup
+}
+trap picture_cleanup EXIT
+
+if [[ $name == arena ]]; then
+    # Corner square, the bar's frame and its full red fill, black around it.
+    picture=("25 25 253 249 0" "1034 540 255 255 255" "895 540 230 41 55" "960 300 0 0 0"
+        "850 480 0 0 0" "1100 620 0 0 0")
+else
+    picture=("${menu_pixels[@]}")
+fi
+
+e2e_start_xvfb
+case $case_name in
+restored) x11_start_wm "$work" "$display" openbox || fail "no window manager" ;;
+uncovered) ;;
+*) fail "unknown row" ;;
+esac
+e2e_start_program "$program"
+e2e_wait_menu
+game=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
+x11_held_click "$display" 960 540
+x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
+
+case $case_name in
+restored)
+    iconic() { [[ $(x11_window_state "$display" "$game") == Iconic ]]; }
+    x11_wait_for 5 iconic || fail "the window was not minimised at the fight"
+    DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
+    ;;
+uncovered)
+    x11_wait_pixels "$display" "$work/before.ppm" 5 "${picture[@]}" ||
+        fail "the fight's picture is not shown"
+    # xlogo draws white over the middle of the screen, where both pictures have colour.
+    DISPLAY=$display xlogo -geometry 500x300+710+390 -bg white -fg white >/dev/null 2>&1 &
+    cover_pid=$!
+    x11_wait_pixels "$display" "$work/covered.ppm" 5 "960 540 255 255 255" "850 480 255 255 255" ||
+        fail "the other window never covered the game's"
+    kill "$cover_pid"
+    wait "$cover_pid" 2>/dev/null
+    cover_pid=
+    ;;
+esac
+x11_wait_pixels "$display" "$work/back.ppm" 5 "${picture[@]}" ||
+    fail "the window seen again does not show its picture (pixel in the middle: $(x11_pixel "$work/back.ppm" 895 540))"
+
+# The fight is where it was: the same turn menu still waits, and goes on.
+[[ $(grep -c '^3\. Escape$' "$work/stdout") == 1 ]] || fail "the fight moved on by itself"
+type_line "4"
+x11_wait_pixels "$display" "$work/after.ppm" 5 "${black_pixels[@]}" ||
+    fail "the window is not black after the fight"
+DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
+x11_key "$display" Escape
+e2e_expect_clean_exit 5
+[[ $(head -n 2 "$work/stdout" | tr '\n' ' ') == "$([[ $name == arena ]] && echo '50/50 45/50 ')"* ]] ||
+    fail "the health lines were printed again"
+echo "ok: $name $case_name"
