@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The click that gives the window the focus is a click: under a real window manager, with
+# another window focused, one held click on "Play" starts the fight. (SDL on X11 drops a press
+# that comes within a few milliseconds of the window's focus unless told not to; GLFW passes it
+# on, and the game must behave the same on both.)
+#   focus_click_test.sh WM PROGRAM
+# rows: openbox metacity
+set -u
+case_name=$1
+program=$2
+name=$(basename "$program")
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+
+other_pid=
+focus_cleanup() {
+    [[ -n $other_pid ]] && kill -9 "$other_pid" 2>/dev/null
+    x11_stop_wm "$work"
+    e2e_cleanup
+}
+trap focus_cleanup EXIT
+
+case $case_name in
+openbox | metacity) ;;
+*) fail "unknown row" ;;
+esac
+x11_require xterm xprop "$case_name" || exit 1
+e2e_start_xvfb
+x11_start_wm "$work" "$display" "$case_name" || fail "no window manager"
+e2e_start_program "$program"
+e2e_wait_menu
+game=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
+
+# Another window, small, in a corner, with the focus.
+DISPLAY=$display xterm -geometry 20x5+0+0 -title other >/dev/null 2>&1 &
+other_pid=$!
+other=$(x11_wait_window "$display" other 10) || fail "no other window"
+other_focused() {
+    DISPLAY=$display timeout 5 xdotool windowactivate "$other" 2>/dev/null
+    [[ $(x11_active_window "$display") == "$other" ]]
+}
+x11_wait_for 10 other_focused || fail "the other window never got the focus"
+
+x11_held_click "$display" 960 540
+x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "the click that focused the window started no fight"
+type_line "4"
+x11_wait_line "$work/stdout" "^Arzkalin (casts|fails) " 5 || fail "the fight did not end"
+DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
+x11_key "$display" Escape
+e2e_expect_clean_exit 5
+echo "ok: $name $case_name"
