@@ -40,14 +40,14 @@ void ennemies_turns(Player& hero, std::vector<Ennemy>& enemies, bool& in_combat)
             continue;
         }
         ennemy_turn(hero, enemies[i]);
-        // The death check may remove enemies on either side of this one; find where it stands
-        // afterwards so that every survivor counts down exactly once this pass.
+        // An enemy's turn touches only the hero and the caster (its spell's health cost), and
+        // every death check so far removed the dead: only the acting enemy can have died, and
+        // the survivors before it keep their places.
         const auto dead = [](const Ennemy& e) { return e.health == 0; };
-        const auto removed_before = static_cast<std::size_t>(
-            std::count_if(enemies.begin(), enemies.begin() + static_cast<long>(i), dead));
+        assert(std::count_if(enemies.begin(), enemies.end(), dead) <= (dead(enemies[i]) ? 1 : 0) &&
+               "only the acting enemy can die in its own turn");
         const bool acting_one_died = dead(enemies[i]);
         check_deads(hero, enemies, in_combat);
-        i -= removed_before;
         if (!acting_one_died) {
             init_speed(enemies[i]);
             ++i;
