@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs from a Release build: installs what is
-# missing, configures for /usr with the programs in /usr/games, runs CPack and checks that the
+# missing, configures for /usr with the programs in /usr/games, runs CPack (reproducibly: the
+# times in the package are the newest changelog entry's) and checks that the
 # package's version is the newest one in packaging/changelog, the metainfo and the manual pages,
 # and that its homepage is the one the metainfo, the copyright file and the README name.
 #   build-deb.sh [BUILD_DIR [CMAKE_ARGS...]]   (default: build-deb); the .deb lands in
@@ -32,6 +33,10 @@ cmake --build "$build" -j"$(nproc)"
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
 deb=$build/combat-vorrhal_${version}_$(dpkg --print-architecture).deb
 rm -f "$build"/combat-vorrhal_*.deb
+# As Debian's own tools do: every time in the package is the newest changelog entry's, so that
+# the same sources give the same bytes, whenever and wherever they are built.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$here/changelog" -S Timestamp)
+export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB)
 
 if [[ ! -f $deb ]]; then

@@ -68,6 +68,25 @@ deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no package at $deb"
 "$root/scripts/install-deps.sh" package
 
+step "reproducible: the same sources built again elsewhere, later, give the same bytes"
+# As Debian's reproducible-builds checks do: the whole tree in another folder, built there at
+# another time (the first build took longer than the clock's second).
+elsewhere=$work/elsewhere
+mkdir "$elsewhere"
+tar -C "$root" --exclude='./.git' --exclude='./build*' -cf - . | tar -C "$elsewhere" -xf -
+"$elsewhere/packaging/build-deb.sh" </dev/null >"$work/rebuild.log" 2>&1 ||
+    { cat "$work/rebuild.log" >&2 && fail "the second build failed"; }
+again=$elsewhere/build-deb/$(basename "$deb")
+if ! cmp -s "$deb" "$again"; then
+    if command -v diffoscope >/dev/null 2>&1; then
+        diffoscope "$deb" "$again" >&2 || true
+    else
+        diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again") >&2 || true
+    fi
+    fail "two builds of the same sources differ"
+fi
+rm -rf "$elsewhere"
+
 step "lintian"
 # Every tag, down to the informational and pedantic ones, fails; the few that are so on purpose
 # are overridden, with their reasons, in packaging/lintian-overrides.
