@@ -15,13 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <streambuf>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "combat.hpp"
 #include "ennemy.hpp"
 #include "fight_oracle.hpp"
 #include "fuzz_random.hpp"
@@ -30,70 +26,6 @@
 namespace {
 
 bool echo = false;
-
-// What std::cin reads: the typed text, with how much of it has been taken and whether a read
-// has hit its end.
-class TypedInput : public std::streambuf {
-public:
-    explicit TypedInput(std::string text) : text_(std::move(text)) {
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
-    }
-    std::size_t taken() const { return static_cast<std::size_t>(gptr() - eback()); }
-    bool used_up() const { return ends_ > 0; }
-
-protected:
-    int_type underflow() override {
-        ++ends_;
-        return traits_type::eof();
-    }
-
-private:
-    std::string text_;
-    int ends_ = 0;
-};
-
-// What std::cout writes to: each complete line goes to the checker with the input's state at
-// that moment.
-class Transcript : public std::streambuf {
-public:
-    Transcript(fight_oracle::Checker& checker, const TypedInput& input)
-        : checker_(checker), input_(input) {}
-
-    // A last line without '\n' is checked too.
-    void close() {
-        if (!line_.empty()) {
-            put('\n');
-        }
-    }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            put(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        for (std::streamsize i = 0; i < count; ++i) {
-            put(text[i]);
-        }
-        return count;
-    }
-
-private:
-    void put(char c) {
-        if (c != '\n') {
-            line_ += c;
-            return;
-        }
-        checker_.line(line_, input_.taken(), input_.used_up());
-        line_.clear();
-    }
-
-    fight_oracle::Checker& checker_;
-    const TypedInput& input_;
-    std::string line_;
-};
 
 } // namespace
 
@@ -115,26 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            : std::string();
 
     Player hero;
-    init_default_mage(hero);
-    std::vector<Ennemy> roster;
-    create_ennemies(roster);
-    std::vector<Ennemy> party = make_party(roster);
-
+    std::vector<Ennemy> party;
+    fight_oracle::default_fighters(hero, party);
     fight_oracle::Checker checker(typed, hero, party);
-    TypedInput input(typed);
-    Transcript output(checker, input);
-    std::streambuf* const saved_in = std::cin.rdbuf(&input);
-    std::streambuf* const saved_out = std::cout.rdbuf(&output);
-    std::cin.clear();
-
-    combat(hero, party);
-
-    std::cout.flush();
-    output.close();
-    std::cin.rdbuf(saved_in);
-    std::cout.rdbuf(saved_out);
-    std::cin.clear();
-    std::cout.clear();
+    fight_oracle::play(checker, typed);
 
     if (echo) {
         for (const std::string& line : checker.transcript()) {
@@ -143,6 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::fflush(stdout);
     }
-    checker.finish(hero, party, input.taken());
     return 0;
 }

@@ -6,12 +6,16 @@
 #include <charconv>
 #include <cstdio>
 #include <ios>
+#include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "combat.hpp"
 
 namespace fight_oracle {
 
@@ -387,6 +391,109 @@ void Checker::finish(const Player& hero, const std::vector<Ennemy>& party, std::
             fail("an enemy ends with health out of 1..max or shield out of 0..max");
         }
     }
+}
+
+} // namespace fight_oracle
+
+// The fight played for the checker: standard input and output through streams that tell it how
+// much had been read at each line.
+namespace {
+
+// What std::cin reads: the typed text, with how much of it has been taken and whether a read
+// has hit its end.
+class TypedInput : public std::streambuf {
+public:
+    explicit TypedInput(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+    std::size_t taken() const { return static_cast<std::size_t>(gptr() - eback()); }
+    bool used_up() const { return ends_ > 0; }
+
+protected:
+    int_type underflow() override {
+        ++ends_;
+        return traits_type::eof();
+    }
+
+private:
+    std::string text_;
+    int ends_ = 0;
+};
+
+// What std::cout writes to: each complete line goes to the checker with the input's state at
+// that moment.
+class Transcript : public std::streambuf {
+public:
+    Transcript(fight_oracle::Checker& checker, const TypedInput& input)
+        : checker_(checker), input_(input) {}
+
+    // A last line without '\n' is checked too.
+    void close() {
+        if (!line_.empty()) {
+            put('\n');
+        }
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            put(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        for (std::streamsize i = 0; i < count; ++i) {
+            put(text[i]);
+        }
+        return count;
+    }
+
+private:
+    void put(char c) {
+        if (c != '\n') {
+            line_ += c;
+            return;
+        }
+        checker_.line(line_, input_.taken(), input_.used_up());
+        line_.clear();
+    }
+
+    fight_oracle::Checker& checker_;
+    const TypedInput& input_;
+    std::string line_;
+};
+
+} // namespace
+
+namespace fight_oracle {
+
+void default_fighters(Player& hero, std::vector<Ennemy>& party) {
+    hero = Player{};
+    init_default_mage(hero);
+    std::vector<Ennemy> roster;
+    create_ennemies(roster);
+    party = make_party(roster);
+}
+
+void play(Checker& checker, const std::string& typed) {
+    Player hero;
+    std::vector<Ennemy> party;
+    default_fighters(hero, party);
+    TypedInput input(typed);
+    Transcript output(checker, input);
+    std::streambuf* const saved_in = std::cin.rdbuf(&input);
+    std::streambuf* const saved_out = std::cout.rdbuf(&output);
+    std::cin.clear();
+
+    combat(hero, party);
+
+    std::cout.flush();
+    output.close();
+    std::cin.rdbuf(saved_in);
+    std::cout.rdbuf(saved_out);
+    std::cin.clear();
+    std::cout.clear();
+    checker.finish(hero, party, input.taken());
 }
 
 } // namespace fight_oracle

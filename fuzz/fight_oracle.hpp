@@ -86,4 +86,13 @@ private:
     std::string acting_enemy_; // the enemy whose turn line came last, until its cast line
 };
 
+// The default hero and the game's party, as every checked fight starts.
+void default_fighters(Player& hero, std::vector<Ennemy>& party);
+
+// One whole fight of the default fighters through combat(), with typed as standard input:
+// every line of output goes to checker as it is written, with how much input had been read,
+// and checker.finish gets what the fight left. The random draws are whatever the program links.
+// checker must have been made for the default fighters.
+void play(Checker& checker, const std::string& typed);
+
 } // namespace fight_oracle
