@@ -2,9 +2,9 @@
 # End-to-end tests of the real programs in a private Xvfb at 1920 by 1080: the window and its
 # menu, a click on "Play", a fight typed on standard input, and the close request after it.
 #   programs_test.sh CASE PROGRAM DATA_DIR
-# CASE: menu (window, title, buttons' colours, clicks that do nothing, Escape), fight (the
-# whole road of one fight) or click_in_one_frame (a press and release that reach the program
-# within one frame, as a synthetic click does, still start the fight).
+# CASE: menu (window, title, buttons' colours, labels centred on them, clicks that do nothing,
+# Escape), fight (the whole road of one fight) or click_in_one_frame (a press and release that
+# reach the program within one frame, as a synthetic click does, still start the fight).
 # ARENA_BACKEND (SDL2 or RAYLIB) names the backend the program is built on.
 set -u
 case_name=$1
@@ -27,9 +27,27 @@ e2e_start_xvfb
 e2e_start_program "$program"
 e2e_wait_menu
 
+# label_centred LABEL X Y W H CX CY: the ink of a button's label, inside the button's fill
+# (X, Y, W, H), is centred on the button's centre (CX, CY) within 3 pixels each way: the fonts
+# of the backends differ, the centring rule does not.
+label_centred() {
+    local box left top right bottom
+    box=$(x11_ink_box "$work/menu.ppm" "$2" "$3" "$4" "$5")
+    read -r left top right bottom <<<"$box"
+    [[ $box != none ]] || fail "no ink of the label \"$1\" on its button"
+    (((left + right - 2 * $6) <= 6 && (2 * $6 - left - right) <= 6)) ||
+        fail "the label \"$1\" is not centred across its button: ink $box, centre x $6"
+    (((top + bottom - 2 * $7) <= 6 && (2 * $7 - top - bottom) <= 6)) ||
+        fail "the label \"$1\" is not centred down its button: ink $box, centre y $7"
+}
+
 case $case_name in
 menu)
     [[ ! -s $work/stdout ]] || fail "output before any click"
+    # The buttons' fills, one pixel in from their edges, at 1920 by 1080.
+    label_centred Play 841 473 238 133 960 540
+    label_centred Options 901 615 118 66 960 648
+    label_centred Quit 901 723 118 66 960 756
     x11_held_click "$display" 1500 300  # outside every button
     x11_held_click "$display" 960 640   # Options
     x11_held_click "$display" 960 540 3 # right button on Play
