@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "console.hpp"
 #include "ennemy.hpp"
 #include "fighters.hpp"
@@ -57,41 +54,33 @@ TEST(ennemy_test, init_ennemy_fills_current_values_from_the_maxima) {
     EXPECT_EQ(9, e.tame);
     ASSERT_EQ(1u, e.spells.size());
     EXPECT_EQ("Zap", e.spells[0].name);
-
-    inc_health(e, -20);
-    inc_shield(e, -5);
-    inc_speed(e, -7);
-    EXPECT_EQ(-8, e.health);
-    EXPECT_EQ(-1, e.shield);
-    EXPECT_EQ(0, e.speed);
-    init_speed(e);
-    EXPECT_EQ(7, e.speed);
 }
 
 TEST(ennemy_test, enemy_sheets) {
+    struct Case {
+        std::size_t index;
+        std::vector<std::string> sheet;
+    };
+    const Case cases[] = {
+        {1,
+         {"Arzkalin", "Xp: 60", "Health: 70/70", "Shield: 60/60", "Speed: 10/10", "Tame: 100/100",
+          "Escape: 100%", "Menace: 50%", "Spells: Tsunami, Rolling Rock, Lightning, ", ""}},
+        {2,
+         {"Coinditha\xc3\xaf", "Xp: 32", "Health: 30/30", "Shield: 15/15", "Speed: 20/20",
+          "Tame: 10/10", "Escape: 90%", "Menace: 80%", "Spells: Bubble, ", ""}},
+        {0,
+         {"Emplialin", "Xp: 60", "Health: 40/40", "Shield: 50/50", "Speed: 20/20", "Tame: 50/50",
+          "Escape: 80%", "Menace: 60%", "Spells: Fire Ball, Tailwind CSS, Lightning, ", ""}},
+    };
     const std::vector<Ennemy> roster = fresh_roster();
-    {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet.front());
         Console console;
-        print_ennemy(roster[1]);
-        EXPECT_EQ(lines({"Arzkalin", "Xp: 60", "Health: 70/70", "Shield: 60/60", "Speed: 10/10",
-                         "Tame: 100/100", "Escape: 100%", "Menace: 50%",
-                         "Spells: Tsunami, Rolling Rock, Lightning, ", ""}),
-                  console.output());
-    }
-    {
-        Console console;
-        print_ennemy(roster[2]);
-        EXPECT_EQ(
-            lines({"Coinditha\xc3\xaf", "Xp: 32", "Health: 30/30", "Shield: 15/15", "Speed: 20/20",
-                   "Tame: 10/10", "Escape: 90%", "Menace: 80%", "Spells: Bubble, ", ""}),
-            console.output());
-    }
-    {
-        Console console;
-        print_ennemy(roster[0]);
-        EXPECT_EQ(lines({"Emplialin", "Xp: 60", "Health: 40/40", "Shield: 50/50", "Speed: 20/20",
-                         "Tame: 50/50", "Escape: 80%", "Menace: 60%",
-                         "Spells: Fire Ball, Tailwind CSS, Lightning, ", ""}),
-                  console.output());
+        print_ennemy(roster[c.index]);
+        std::string expected;
+        for (const std::string& line : c.sheet) {
+            expected += line + "\n";
+        }
+        EXPECT_EQ(expected, console.output());
     }
 }

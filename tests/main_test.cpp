@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "failing_sink.hpp"
 #include "fighters.hpp"
 #include "main.hpp"
 #include "menu_fixture.hpp"
@@ -19,19 +20,6 @@
 #include "window_double.hpp"
 
 namespace {
-
-// Standard output on a full disk: every write fails with ENOSPC.
-class FullDisk : public std::streambuf {
-protected:
-    int_type overflow(int_type) override {
-        errno = ENOSPC;
-        return traits_type::eof();
-    }
-    std::streamsize xsputn(const char*, std::streamsize) override {
-        errno = ENOSPC;
-        return 0;
-    }
-};
 
 class main_test : public menu_fixture {
 protected:
@@ -154,7 +142,7 @@ TEST_F(main_test, a_failed_write_to_standard_output_ends_the_fight_and_the_progr
     window_double::script_click(1, on_play);
     window_double::script_close(8);
     Console console("1\n1\n1\n1\n");
-    FullDisk full;
+    Sink full(1, ENOSPC); // a full disk
     std::streambuf* console_out = std::cout.rdbuf(&full);
     std::ostringstream errors;
     watch_output(std::cout, std::cin, errors);

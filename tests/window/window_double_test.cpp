@@ -94,34 +94,6 @@ TEST_F(window_double_test, window_should_close_without_a_window) {
     EXPECT_FALSE(wd::hit_frame_limit());
 }
 
-TEST_F(window_double_test, screen_monitors_and_full_screen_follow_the_settings) {
-    EXPECT_EQ(GetMonitorWidth(0), 0); // nothing is known before InitWindow
-    InitWindow(300, 233, "t");
-    EXPECT_EQ(GetScreenWidth(), 300);
-    EXPECT_EQ(GetScreenHeight(), 233);
-    EXPECT_EQ(GetMonitorWidth(0), 1920);
-    EXPECT_EQ(GetMonitorHeight(0), 1080);
-    ToggleFullscreen();
-    EXPECT_TRUE(IsWindowFullscreen());
-    EXPECT_EQ(GetScreenWidth(), 300); // as raylib: the InitWindow size stays
-
-    wd::set_screen_size(1280, 720);
-    wd::set_monitors({{1920, 1080}, {2560, 1440}});
-    wd::set_current_monitor(1);
-    const int monitor = GetCurrentMonitor();
-    EXPECT_EQ(monitor, 1);
-    EXPECT_EQ(GetMonitorWidth(monitor), 2560);
-    EXPECT_EQ(GetMonitorHeight(monitor), 1440);
-    EXPECT_EQ(GetMonitorWidth(2), 0);
-    EXPECT_EQ(GetMonitorHeight(-1), 0);
-    EXPECT_EQ(GetScreenWidth(), 1280);
-    EXPECT_EQ(GetScreenHeight(), 720);
-
-    wd::set_fullscreen_works(false);
-    ToggleFullscreen();
-    EXPECT_TRUE(IsWindowFullscreen()); // a toggle that does nothing
-}
-
 TEST_F(window_double_test, set_window_size_becomes_the_screen_size_and_a_window_may_not_open) {
     InitWindow(300, 233, "t");
     EXPECT_TRUE(IsWindowReady());

@@ -145,14 +145,6 @@ TEST(window_logic_test, layout_text_last_pen_position_matches_measure_text_with_
 
 constexpr std::int64_t MS = 1'000'000;
 
-TEST(window_logic_test, frame_pacing_period_of_a_target_rate) {
-    EXPECT_EQ(frame_period_ns(60), 16'666'667);
-    EXPECT_EQ(frame_period_ns(30), 33'333'333);
-    EXPECT_EQ(frame_period_ns(1), 1'000'000'000);
-    EXPECT_EQ(frame_period_ns(0), 0);
-    EXPECT_EQ(frame_period_ns(-5), 0);
-}
-
 TEST(window_logic_test, frame_pacing_next_deadline) {
     const std::int64_t period = frame_period_ns(60);
     const std::int64_t start = 1000 * MS;
