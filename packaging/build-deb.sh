@@ -7,7 +7,8 @@
 #   build-deb.sh [BUILD_DIR [CMAKE_ARGS...]]   (default: build-deb); the .deb lands in
 #   BUILD_DIR, and its path is the last line printed. CMAKE_ARGS go to the configure step: the
 #   package is built on the SDL2 layer unless they choose raylib 5.5, e.g.
-#   -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE=FILE -DARENA_RAYLIB_ARCHIVE_SHA256=HASH.
+#   -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE=FILE (its hash as platform/raylib-5.5.sha256
+#   lists it, or -DARENA_RAYLIB_ARCHIVE_SHA256=HASH).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging

@@ -206,8 +206,9 @@ remove_package # in CI, a package left by an earlier run would make apt-get skip
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     "$deb" </dev/null
 installed || fail "not installed"
+# One page serves both programs.
 for page in arena arena_basic; do
-    [[ $(man -w 6 "$page") == /usr/share/man/man6/$page.6.gz ]] || fail "man 6 $page not found"
+    [[ $(man -w 6 "$page") == /usr/share/man/man6/arena.6.gz ]] || fail "man 6 $page not found"
 done
 check_files ""
 play ""

@@ -1,19 +1,36 @@
 # raylib 5.5 built from its release sources, as part of this build, for -DARENA_WINDOW_BACKEND=RAYLIB
 # when no raylib 5.5 is installed or when the builder names local sources:
-#   ARENA_RAYLIB_ARCHIVE             a local source archive (checked against
-#                                    ARENA_RAYLIB_ARCHIVE_SHA256, which defaults to the hash of
-#                                    the official release archive)
+#   ARENA_RAYLIB_ARCHIVE             a local source archive, checked against
+#                                    ARENA_RAYLIB_ARCHIVE_SHA256, or when that is not given
+#                                    against the hash raylib-5.5.sha256 lists for its file name
 #   FETCHCONTENT_SOURCE_DIR_RAYLIB   CMake's own override: an unpacked source folder
 # and otherwise the official release archive, downloaded and checked against its pinned hash.
 # raylib is linked statically: the programs then need no private shared library at run time.
 
+# The archives of raylib 5.5 known here, in sha256sum's format: the release archive, and the
+# trimmed sources kept for builds without a network.
+set(arena_raylib_hashes ${CMAKE_CURRENT_LIST_DIR}/raylib-5.5.sha256)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arena_raylib_hashes})
+
+# arena_raylib_known_hash(OUT NAME): the hash listed for an archive's file name, or "".
+function(arena_raylib_known_hash out name)
+    file(STRINGS ${arena_raylib_hashes} lines)
+    set(found "")
+    foreach(line ${lines})
+        if(line MATCHES "^([0-9a-f]+)  (.+)$" AND CMAKE_MATCH_2 STREQUAL name)
+            set(found ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 set(ARENA_RAYLIB_URL https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz)
-set(ARENA_RAYLIB_URL_SHA256 aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e)
+arena_raylib_known_hash(ARENA_RAYLIB_URL_SHA256 raylib-5.5.tar.gz)
 
 set(ARENA_RAYLIB_ARCHIVE "" CACHE FILEPATH
     "A local raylib 5.5 source archive to build the RAYLIB backend from instead of downloading")
-set(ARENA_RAYLIB_ARCHIVE_SHA256 ${ARENA_RAYLIB_URL_SHA256} CACHE STRING
-    "SHA-256 of ARENA_RAYLIB_ARCHIVE (default: that of the official raylib 5.5 release archive)")
+set(ARENA_RAYLIB_ARCHIVE_SHA256 "" CACHE STRING
+    "SHA-256 of ARENA_RAYLIB_ARCHIVE (default: the one platform/raylib-5.5.sha256 lists for its name)")
 
 # arena_raylib_named_source(OUT): describes the local sources the builder named, or "".
 function(arena_raylib_named_source out)
@@ -51,6 +68,15 @@ function(arena_raylib_from_source)
             message(FATAL_ERROR "ARENA_RAYLIB_ARCHIVE=${ARENA_RAYLIB_ARCHIVE}: no such file")
         endif()
         set(hash ${ARENA_RAYLIB_ARCHIVE_SHA256})
+        if(NOT hash)
+            get_filename_component(name "${url}" NAME)
+            arena_raylib_known_hash(hash ${name})
+            if(NOT hash)
+                message(FATAL_ERROR "ARENA_RAYLIB_ARCHIVE=${ARENA_RAYLIB_ARCHIVE}: platform/"
+                    "raylib-5.5.sha256 lists no archive named ${name}; give its SHA-256 with "
+                    "-DARENA_RAYLIB_ARCHIVE_SHA256=HASH")
+            endif()
+        endif()
         set(origin "archive ${url}, SHA-256 ${hash}")
     else()
         set(url ${ARENA_RAYLIB_URL})

@@ -109,8 +109,9 @@ done
 
 # Without an installed raylib 5.5, RAYLIB builds raylib 5.5 from the release archive, pinned by
 # its hash. Offline (FULLY_DISCONNECTED: nothing is downloaded) there is nothing to build.
+release_hash=$(awk '$2 == "raylib-5.5.tar.gz" { print $1 }' "$platform/raylib-5.5.sha256")
 configure "RAYLIB without raylib, offline" fails \
-    "raylib 5.5: downloading https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz, SHA-256 aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e" \
+    "raylib 5.5: downloading https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz, SHA-256 $release_hash" \
     -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_DISABLE_FIND_PACKAGE_raylib=ON \
     -DFETCHCONTENT_FULLY_DISCONNECTED=ON
 grep -q "raylib 5.5: not installed (raylib 5.5 not found), building it from source" "$build.log" ||
