@@ -26,8 +26,8 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
         });
         init_combat(hero, roster);
         release_window();
-        if (output_failed() || window_closed_in_fight()) {
-            running = false; // nobody can see the fight, or the player closed the game
+        if (fight_ends_the_game()) {
+            running = false;
         }
         break;
     }

@@ -63,3 +63,5 @@ void release_window() {
 }
 
 bool window_closed_in_fight() { return closed; }
+
+bool fight_ends_the_game() { return output_failed() || window_closed_in_fight(); }

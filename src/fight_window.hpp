@@ -22,3 +22,7 @@ void release_window();
 
 // Whether the player asked the window to close during the last fight.
 bool window_closed_in_fight();
+
+// The rule after a fight, both programs': the game ends with the fight when nobody can see what
+// it printed (a write to standard output failed) or the player closed the window during it.
+bool fight_ends_the_game();

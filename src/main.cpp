@@ -17,8 +17,8 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
     case MenuClick::play:
         buttons.clear(); // the menu is gone for the rest of the run
         init_combat(hero, roster, screen);
-        if (output_failed() || window_closed_in_fight()) {
-            running = false; // nobody can see the fight, or the player closed the game
+        if (fight_ends_the_game()) {
+            running = false;
         }
         break;
     case MenuClick::quit:
