@@ -228,16 +228,66 @@ x11_clean_up() {
     rm -rf "$1"
 }
 
-# x11_start_wm WORKDIR DISPLAY WM: starts a window manager (openbox or metacity) on DISPLAY and
-# waits until it manages the screen, that is until it names its check window on the root as
-# EWMH says. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
+# x11_start_session_bus WORKDIR DISPLAY: starts a D-Bus session bus of its own for a window
+# manager on DISPLAY and what it starts, with the user's settings, caches and runtime files under
+# WORKDIR/session: a desktop's own settings are neither read nor changed. Prints the variables
+# to give those programs, one a line; the bus's pid goes to WORKDIR/bus.pid (x11_stop_wm stops
+# it; what the bus starts for its clients, such as xfconfd or kglobalaccel5, ends with it).
+x11_start_session_bus() {
+    local dir=$1 home=$1/session i address
+    x11_require dbus-daemon || return 1
+    mkdir -p "$home/config" "$home/cache" "$home/data" "$home/runtime" &&
+        chmod 700 "$home/runtime" || return 1
+    # What the bus starts runs on the display too (kwin waits 3 s for a kglobalaccel5 that
+    # cannot open it), through X even from a Wayland session, and without the accessibility bus.
+    local -a variables=("DISPLAY=$2" "XDG_CONFIG_HOME=$home/config" "XDG_CACHE_HOME=$home/cache"
+        "XDG_DATA_HOME=$home/data" "XDG_RUNTIME_DIR=$home/runtime" QT_QPA_PLATFORM=xcb
+        NO_AT_BRIDGE=1)
+    : >"$dir/bus.address"
+    env -u WAYLAND_DISPLAY "${variables[@]}" dbus-daemon --session --nofork --print-address=3 \
+        3>"$dir/bus.address" >"$dir/bus.log" 2>&1 </dev/null &
+    echo $! >"$dir/bus.pid"
+    for ((i = 0; i < 100; i++)); do
+        address=$(head -n 1 "$dir/bus.address")
+        if [[ $address == unix:* ]]; then
+            printf '%s\n' "${variables[@]}" "DBUS_SESSION_BUS_ADDRESS=$address"
+            return 0
+        fi
+        x11_alive "$(cat "$dir/bus.pid")" || break
+        sleep 0.05
+    done
+    echo "no session bus; its log:" >&2
+    cat "$dir/bus.log" >&2
+    return 1
+}
+
+# x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
+# the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
+# metacity, kwin (KDE's kwin_x11), xfwm4 (Xfce's) or mutter (GNOME's); the last three run on a
+# session bus of their own (x11_start_session_bus), without compositing where they can do
+# without. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3 i
+    local -a command session=()
     case $wm in
-    openbox) DISPLAY=$display openbox --sm-disable >"$dir/wm.log" 2>&1 </dev/null & ;;
-    metacity) DISPLAY=$display metacity --sm-disable >"$dir/wm.log" 2>&1 </dev/null & ;;
+    openbox) command=(openbox --sm-disable) ;;
+    metacity) command=(metacity --sm-disable) ;;
+    kwin) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=N) ;;
+    xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
+    # A compositing manager on X11 always: it draws through Xvfb's GLX.
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
+    x11_require "${command[0]}" || return 1
+    case $wm in
+    kwin | xfwm4 | mutter)
+        local variables
+        variables=$(x11_start_session_bus "$dir" "$display") || return 1
+        mapfile -t -O ${#session[@]} session <<<"$variables"
+        session=(-u WAYLAND_DISPLAY "${session[@]}")
+        ;;
+    esac
+    env "${session[@]}" DISPLAY="$display" "${command[@]}" >"$dir/wm.log" 2>&1 </dev/null &
     echo $! >"$dir/wm.pid"
     for ((i = 0; i < 100; i++)); do
         if DISPLAY=$display timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
@@ -252,11 +302,55 @@ x11_start_wm() {
     return 1
 }
 
-# x11_stop_wm WORKDIR: stops the window manager that x11_start_wm started there.
+# x11_stop_wm WORKDIR: stops the window manager that x11_start_wm started there, and its
+# session bus if it has one.
 x11_stop_wm() {
-    [[ -s $1/wm.pid ]] || return 0
-    kill "$(cat "$1/wm.pid")" 2>/dev/null
-    rm -f "$1/wm.pid"
+    local pid_file
+    for pid_file in "$1/wm.pid" "$1/bus.pid"; do
+        [[ -s $pid_file ]] || continue
+        kill "$(cat "$pid_file")" 2>/dev/null
+        rm -f "$pid_file"
+    done
+    return 0
+}
+
+# x11_display_processes DISPLAY PATTERN: the pids of the processes whose command line matches
+# PATTERN (as pgrep -f reads it) and that run on DISPLAY (or one of its screens, as xfwm4 names
+# it to what it starts), one a line: a process of the same name on another test's display is
+# left out.
+x11_display_processes() {
+    local process
+    for process in $(pgrep -f -- "$2"); do
+        tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null |
+            grep -qxE "DISPLAY=$1(\.[0-9]+)?" && echo "$process"
+    done
+    return 0
+}
+
+# x11_wm_prompt WM: a pgrep -f pattern for the program the window manager runs to offer to kill
+# a window that does not answer its pings; nothing for the others (mutter without GNOME Shell
+# finds such a window but has no dialog to show).
+x11_wm_prompt() {
+    case $1 in
+    kwin) echo '/kwin_killer_helper( |$)' ;;
+    xfwm4) echo '/xfwm4/helper-dialog( |$)' ;;
+    esac
+}
+
+# x11_watch_prompts DISPLAY WM OUT SECONDS: for SECONDS or until killed, writes to OUT the
+# command line of every kill prompt (x11_wm_prompt) that runs on DISPLAY. Run it in the background.
+x11_watch_prompts() {
+    local display=$1 pattern out=$3 limit=$(($4 * 10)) i process
+    pattern=$(x11_wm_prompt "$2")
+    : >"$out"
+    [[ -n $pattern ]] || return 0
+    for ((i = 0; i < limit; i++)); do
+        for process in $(x11_display_processes "$display" "$pattern"); do
+            grep -q "^$process " "$out" ||
+                echo "$process $(tr '\0' ' ' <"/proc/$process/cmdline" 2>/dev/null)" >>"$out"
+        done
+        sleep 0.1
+    done
 }
 
 # x11_active_window DISPLAY: the window the window manager says has the focus, as a decimal id
@@ -289,4 +383,30 @@ x11_wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+# x11_start_program_closable WORKDIR DISPLAY PROGRAM [ARGS...]: as x11_start_program, except
+# that the program does not hold descriptor 4 itself, so that closing it (exec 4>&-) is the
+# end of the program's input once it has read what was typed.
+x11_start_program_closable() {
+    local dir=$1 display=$2
+    shift 2
+    mkfifo "$dir/stdin" || return 1
+    exec 4<>"$dir/stdin"
+    DISPLAY=$display "$@" <"$dir/stdin" 4>&- >"$dir/stdout" 2>"$dir/stderr" &
+    X11_PROGRAM_PID=$!
+}
+
+# x11_wait_input_taken [SECONDS]: waits until the program started by x11_start_program (or
+# x11_start_program_closable) has read everything typed on descriptor 4, that is until its
+# fifo holds no byte; 2 if the fifo cannot be asked.
+x11_wait_input_taken() {
+    perl -e 'require "sys/ioctl.ph";
+        for (1 .. $ARGV[0] * 50) {
+            my $left = pack("i", 0);
+            ioctl(STDIN, FIONREAD(), $left) or exit 2;
+            exit 0 if unpack("i", $left) == 0;
+            select(undef, undef, undef, 0.02);
+        }
+        exit 1' "${1:-5}" <&4
 }
