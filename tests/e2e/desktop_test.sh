@@ -11,7 +11,12 @@
 #   close_window: after the fight, close the minimised window through the window manager
 #   close_terminal: after the fight, close the terminal
 #   close_terminal_in_fight: close the terminal while the fight waits for the player
+#   revive_and_close: while the fight waits for the player, bring the window back, move the
+#     pointer over it and close it through the window manager: the game must end at once, as at
+#     the end of input, and the window manager must never have taken it for hung (its prompt to
+#     kill a window that does not answer never runs)
 # rows: openbox_escape openbox_close_terminal metacity_close_window metacity_close_terminal_in_fight
+# rows: kwin_revive_and_close xfwm4_revive_and_close
 set -u
 case_name=$1
 program=$2
@@ -23,16 +28,18 @@ source "$(dirname "$0")/e2e_lib.sh"
 wm=${case_name%%_*}
 ending=${case_name#*_}
 case $wm:$ending in
-openbox:* | metacity:*) ;;
+openbox:* | metacity:* | kwin:* | xfwm4:*) ;;
 *) fail "unknown row" ;;
 esac
 case $ending in
-escape | close_window | close_terminal | close_terminal_in_fight) ;;
+escape | close_window | close_terminal | close_terminal_in_fight | revive_and_close) ;;
 *) fail "unknown row" ;;
 esac
 
 terminal_pid=
+watcher_pid=
 desktop_cleanup() {
+    [[ -n $watcher_pid ]] && kill "$watcher_pid" 2>/dev/null
     [[ -n $terminal_pid ]] && kill -9 "$terminal_pid" 2>/dev/null
     [[ -n ${game_pid:-} ]] && kill -9 "$game_pid" 2>/dev/null
     x11_stop_wm "$work"
@@ -40,13 +47,19 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
-x11_require xterm xprop wmctrl "$wm" || exit 1
+x11_require xterm xprop wmctrl pgrep || exit 1
 grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ -n $wm_class ]] || fail "$entry names no StartupWMClass"
 
 e2e_start_xvfb
 x11_start_wm "$work" "$display" "$wm" || fail "no window manager"
+# Every kill prompt the window manager runs while the row lasts, in $prompts.
+prompts=$work/prompts
+if [[ $ending == revive_and_close ]]; then
+    x11_watch_prompts "$display" "$wm" "$prompts" 120 &
+    watcher_pid=$!
+fi
 
 # The terminal's record of everything it showed: the fight's output and the echo of the keys.
 log=$work/terminal.log
@@ -113,6 +126,74 @@ close_terminal() {
 if [[ $ending == close_terminal_in_fight ]]; then
     close_terminal
     echo "ok: $name $case_name"
+    exit 0
+fi
+
+game_in_front() {
+    [[ $(x11_active_window "$display") == "$game" ]] &&
+        [[ $(x11_window_state "$display" "$game") == Normal ]]
+}
+# since_close: milliseconds since the close.
+since_close() {
+    local now=$EPOCHREALTIME
+    echo $(((${now//[.,]/} - ${closed_at//[.,]/}) / 1000))
+}
+# wait_end SECONDS: waits for the game to end (then ended_ms is its time after the close) or a
+# kill prompt to run (prompt_at says when).
+wait_end() {
+    local limit=$(($1 * 50)) i
+    ended_ms=
+    for ((i = 0; i < limit; i++)); do
+        if game_gone; then
+            ended_ms=$(since_close)
+            return 0
+        fi
+        if [[ -s $prompts ]]; then
+            prompt_at=" ($(since_close) ms after the close)"
+            return 1
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+prompt_at=
+prompt_check() {
+    [[ ! -s $prompts ]] ||
+        fail "$wm took the game for hung and offered to kill it$prompt_at: $(cat "$prompts")"
+}
+
+if [[ $ending == revive_and_close ]]; then
+    # The lines the fight has shown before the close, the last one complete.
+    shown=$(tr -d '\r' <"$log" | wc -l)
+    # As a task bar brings it back, and a person's pointer over it.
+    DISPLAY=$display timeout 5 xdotool windowactivate "$game"
+    x11_wait_for 5 game_in_front ||
+        fail "the window did not come back (active window $(x11_active_window "$display"), game window $(x11_window_state "$display" "$game"))"
+    DISPLAY=$display timeout 5 xdotool mousemove 700 300 sleep 0.1 mousemove 1200 800 sleep 0.1 \
+        mousemove 960 700
+    DISPLAY=$display timeout 5 wmctrl -i -c "$game"
+    closed_at=$EPOCHREALTIME
+    # A window manager gives a window that does not answer about 5 s before it offers to kill
+    # it: waiting longer lets a hung game show as the prompt it brings.
+    wait_end 10
+    prompt_check
+    [[ -n $ended_ms ]] || fail "the game still runs 10 s after the close"
+    ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
+    x11_wait_exit "$terminal_pid" 5 || fail "the terminal is still open 5 s after the game ended"
+    terminal_pid=
+    [[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "exit status '$(cat "$work/status")'"
+    # The fight ended as at the end of input: the rest of that pass, the enemies' turns, and
+    # neither the hero's move nor the next pass.
+    extra=$(tr -d '\r' <"$log" | tail -n +$((shown + 1)) |
+        grep -vE "^\$|^[^ ]+'s turn\$|^[^ ]+ (casts|fails) [A-Z][a-z]+( [A-Z][a-z]+)?\$")
+    [[ -z $extra ]] || fail "after the close, the terminal showed: $extra"
+    left=$(x11_display_processes "$display" "(^|/)$name( |\$)")
+    [[ -z $left ]] || fail "processes of the game left: $left"
+    kill "$watcher_pid" 2>/dev/null
+    wait "$watcher_pid" 2>/dev/null
+    watcher_pid=
+    prompt_check
+    echo "ok: $name $case_name (ended $ended_ms ms after the close)"
     exit 0
 fi
 

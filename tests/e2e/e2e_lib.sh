@@ -10,7 +10,7 @@ pid=
 display=
 e2e_cleanup() {
     [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null
-    exec 4>&- 2>/dev/null
+    exec 4>&-
     x11_stop_xvfb "$work"
     rm -rf "$work"
 }

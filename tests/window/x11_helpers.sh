@@ -223,7 +223,7 @@ x11_start_program() {
 # input, stops the Xvfb that x11_start_xvfb started and removes WORKDIR.
 x11_clean_up() {
     [[ -n ${X11_PROGRAM_PID-} ]] && kill -9 "$X11_PROGRAM_PID" 2>/dev/null
-    exec 4>&- 2>/dev/null
+    exec 4>&-
     x11_stop_xvfb "$1"
     rm -rf "$1"
 }
@@ -263,9 +263,9 @@ x11_start_session_bus() {
 
 # x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
-# metacity, kwin (KDE's kwin_x11), xfwm4 (Xfce's) or mutter (GNOME's); the last three run on a
-# session bus of their own (x11_start_session_bus), without compositing where they can do
-# without. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
+# metacity, kwin (KDE's kwin_x11) or xfwm4 (Xfce's); the last two run without compositing, on a
+# session bus of their own (x11_start_session_bus). Its pid goes to WORKDIR/wm.pid (for
+# x11_stop_wm), its output to WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3 i
     local -a command session=()
@@ -274,13 +274,11 @@ x11_start_wm() {
     metacity) command=(metacity --sm-disable) ;;
     kwin) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=N) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
-    # A compositing manager on X11 always: it draws through Xvfb's GLX.
-    mutter) command=(mutter --x11 --replace --sm-disable) ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
     case $wm in
-    kwin | xfwm4 | mutter)
+    kwin | xfwm4)
         local variables
         variables=$(x11_start_session_bus "$dir" "$display") || return 1
         mapfile -t -O ${#session[@]} session <<<"$variables"
@@ -328,8 +326,7 @@ x11_display_processes() {
 }
 
 # x11_wm_prompt WM: a pgrep -f pattern for the program the window manager runs to offer to kill
-# a window that does not answer its pings; nothing for the others (mutter without GNOME Shell
-# finds such a window but has no dialog to show).
+# a window that does not answer its pings (nothing for one that asks in its own windows).
 x11_wm_prompt() {
     case $1 in
     kwin) echo '/kwin_killer_helper( |$)' ;;
