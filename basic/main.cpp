@@ -6,6 +6,7 @@
 
 #include "basic_combat.hpp"
 #include "fight_window.hpp"
+#include "game_window.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"
 #include "ui_layout.hpp"

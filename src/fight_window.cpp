@@ -5,7 +5,7 @@
 
 #include "raylib.h"
 #include "standard_streams.hpp"
-#include "window_check.hpp"
+#include "window_layer.hpp"
 
 namespace {
 

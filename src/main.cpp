@@ -6,6 +6,7 @@
 
 #include "combat_entry.hpp"
 #include "fight_window.hpp"
+#include "game_window.hpp"
 #include "raylib.h"
 #include "standard_streams.hpp"
 #include "ui_layout.hpp"

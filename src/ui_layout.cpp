@@ -2,14 +2,9 @@
 // deliberate: they make a medium button on 1080 pixels 67 high, not 67.5.
 #include "ui_layout.hpp"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "constants.hpp"
-#include "window_check.hpp"
-#include "window_icon.hpp"
 
 namespace {
 
@@ -104,52 +99,4 @@ MenuClick menu_click(const Rectangle* play, const Rectangle* quit) {
         return MenuClick::quit;
     }
     return MenuClick::none;
-}
-
-void raylib_log_to_stderr(int level, const char* text, va_list args) {
-    if (level < LOG_WARNING) {
-        return;
-    }
-    char message[1024];
-    std::vsnprintf(message, sizeof message, text, args);
-    // With no window manager raylib's full-screen window bypasses it, and GLFW answers the
-    // fight's MinimizeWindow with this: the window stays, which is all the game wants there.
-    if (std::strstr(message, "Iconification of full screen windows requires a WM") != nullptr) {
-        return;
-    }
-    const char* kind = level == LOG_WARNING ? "WARNING" : level == LOG_ERROR ? "ERROR" : "FATAL";
-    std::fprintf(stderr, "raylib: %s: %s\n", kind, message);
-    std::fflush(stderr);
-}
-
-std::vector<int> open_game_window() {
-    // raylib would print its log on standard output, in the middle of the fight.
-    SetTraceLogCallback(raylib_log_to_stderr);
-    require_window_possible(); // real raylib would crash without a display or OpenGL
-    InitWindow(300, 233, "Combat Vorrhal");
-    require_window_open(IsWindowReady()); // raylib would crash in the next call
-    SetWindowIcon(window_icon());
-    // After the fight the window stays minimised while the player reads how it ended; the loop
-    // must go on running there so that a close request still ends the game.
-    SetWindowState(FLAG_WINDOW_ALWAYS_RUN);
-    // raylib's full screen switches the monitor to the video mode nearest to the window's size,
-    // and a mode it switched stays so if the program is killed. At the monitor's own size it
-    // keeps the monitor's mode, unless a faster mode of that size tempts it: then a borderless
-    // window covers the monitor instead.
-    const int shown_on = GetCurrentMonitor();
-    const int monitor_width = GetMonitorWidth(shown_on);
-    const int monitor_height = GetMonitorHeight(shown_on);
-    if (monitor_width > 0 && monitor_height > 0) {
-        SetWindowSize(monitor_width, monitor_height);
-    }
-    if (fullscreen_keeps_video_mode()) {
-        ToggleFullscreen();
-    } else {
-        ToggleBorderlessWindowed();
-    }
-    if (IsWindowFullscreen()) {
-        const int monitor = GetCurrentMonitor();
-        return {GetMonitorWidth(monitor), GetMonitorHeight(monitor)};
-    }
-    return {GetScreenWidth(), GetScreenHeight()};
 }

@@ -1,8 +1,7 @@
-// What both programs' windows share: opening the full-screen window, the main menu's table,
-// and the button layout rules (size classes, type colours, where a button and its label go).
+// What both programs' menus share: the main menu's table and the button layout rules (size
+// classes, type colours, where a button and its label go).
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
 #include <vector>
 
@@ -52,13 +51,3 @@ enum class MenuClick { none, play, quit };
 // rectangles, null once the menu is down, when clicks do nothing. Each test asks for the
 // pointer afresh.
 MenuClick menu_click(const Rectangle* play, const Rectangle* quit);
-
-// raylib's log, as the game wants it: warnings and errors on standard error, one line each
-// ("raylib: WARNING: <message>"), everything else dropped. Standard output is the fight's.
-void raylib_log_to_stderr(int level, const char* text, va_list args);
-
-// Opens the 300 by 233 window titled "Combat Vorrhal", sizes it to its monitor, switches it to
-// full screen (the monitor's video mode unchanged) and returns the screen size pair (width,
-// height) the menu is laid out on; raylib's log goes to raylib_log_to_stderr. Exits with
-// status 1 and one line on standard error when no window can be opened.
-std::vector<int> open_game_window();

@@ -39,95 +39,50 @@ TEST_F(main_test, start_up_opens_the_window_full_screen_and_lays_out_on_the_moni
     window_double::script_close(1);
     EXPECT_EQ(0, run_arena());
     const std::vector<std::string> start = names(window_double::calls());
-    // Sized to the monitor before full screen, so that raylib keeps the monitor's video mode.
+    // The layer's start-up around InitWindow (on raylib: its log kept off standard output, the
+    // display checked, the loop kept running while minimised), and before full screen (on
+    // raylib: the window sized to its monitor, so that the monitor keeps its video mode).
     const std::vector<std::string> expected_start = {
-        "SetTraceLogCallback", "InitWindow",        "IsWindowReady",      "SetWindowIcon",
-        "SetWindowState",      "GetCurrentMonitor", "GetMonitorWidth",    "GetMonitorHeight",
-        "SetWindowSize",       "ToggleFullscreen",  "IsWindowFullscreen", "GetCurrentMonitor",
-        "GetMonitorWidth",     "GetMonitorHeight",  "SetTargetFPS"};
+        "prepare_window",      "InitWindow",       "window_opened",      "SetWindowIcon",
+        "prepare_full_screen", "ToggleFullscreen", "IsWindowFullscreen", "GetCurrentMonitor",
+        "GetMonitorWidth",     "GetMonitorHeight", "SetTargetFPS"};
     ASSERT_GE(start.size(), expected_start.size());
     EXPECT_EQ(expected_start,
               std::vector<std::string>(start.begin(), start.begin() + expected_start.size()));
     EXPECT_EQ("300 233 \"Combat Vorrhal\"", window_double::calls_named("InitWindow")[0].args);
-    // The game's icon, 64 by 64 in 8-bit RGBA; the loop keeps running while minimised.
+    // The game's icon, 64 by 64 in 8-bit RGBA.
     EXPECT_EQ("64 64 1 7 | pixels", window_double::calls_named("SetWindowIcon")[0].args);
-    EXPECT_EQ("256", window_double::calls_named("SetWindowState")[0].args);
-    EXPECT_EQ("2560 1440", window_double::calls_named("SetWindowSize")[0].args);
     EXPECT_EQ("60", window_double::calls_named("SetTargetFPS")[0].args);
     EXPECT_EQ("DrawRectangleRec(1120 630 320 180 | 0 121 241 255)",
               window_double::drawn_in_frame(0)[1]);
     EXPECT_EQ("CloseWindow", window_double::calls().back().name);
 }
 
-// raylib prints about 40 lines of its own while opening the window; standard output is the
-// fight's, so the log goes through the game's callback: warnings and errors to standard error.
-TEST_F(main_test, start_up_keeps_raylibs_log_off_standard_output) {
-    window_double::script_close(1);
-    EXPECT_EQ(0, run_arena());
-    EXPECT_EQ("callback", window_double::calls_named("SetTraceLogCallback").at(0).args);
-    struct Case {
-        int level;
-        const char* printed;
-    };
-    const Case cases[] = {
-        {LOG_TRACE, ""},
-        {LOG_DEBUG, ""},
-        {LOG_INFO, ""},
-        {LOG_WARNING, "raylib: WARNING: GLFW: Error: 65544 Description: X11: no display\n"},
-        {LOG_ERROR, "raylib: ERROR: GLFW: Error: 65544 Description: X11: no display\n"},
-        {LOG_FATAL, "raylib: FATAL: GLFW: Error: 65544 Description: X11: no display\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        Console console;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(window_double::trace_log(c.level, "GLFW: Error: %i Description: %s", 65544,
-                                             "X11: no display"));
-        EXPECT_EQ("", testing::internal::GetCapturedStdout());
-        EXPECT_EQ(c.printed, testing::internal::GetCapturedStderr());
-        EXPECT_EQ("", console.output());
-    }
-    // GLFW's answer to MinimizeWindow when no window manager runs: expected, so not shown.
-    testing::internal::CaptureStderr();
-    window_double::trace_log(LOG_WARNING, "GLFW: Error: %i Description: %s", 65544,
-                             "X11: Iconification of full screen windows requires a WM that "
-                             "supports EWMH full screen");
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
-}
-
-TEST_F(main_test, without_full_screen_the_layout_follows_the_window) {
+// The screen the menu is laid out on, however the window came to cover the monitor, or not.
+TEST_F(main_test, the_layout_follows_the_monitor_when_covered_else_the_window) {
     struct Case {
         std::string label;
-        std::vector<window_double::MonitorSize> monitors;
+        bool layer_covers; // a faster mode of the monitor's size: the layer's borderless cover
+        bool fullscreen_works;
         std::string play_button;
     };
     const Case cases[] = {
-        {"sized to its monitor",
-         {{1920, 1080}},
-         "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)"},
-        {"no monitor to size it to", {}, "DrawRectangleRec(131.5 102 37 29 | 0 121 241 255)"},
+        {"full screen", false, true, "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)"},
+        {"the layer's cover", true, true, "DrawRectangleRec(840 472.5 240 135 | 0 121 241 255)"},
+        {"no full screen", false, false, "DrawRectangleRec(131.5 102 37 29 | 0 121 241 255)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         window_double::reset();
         window_double::set_measure_text([](std::string_view, int) { return 40; });
-        window_double::set_monitors(c.monitors);
-        window_double::set_fullscreen_works(false);
+        window_double::set_layer_covers_monitor(c.layer_covers);
+        window_double::set_fullscreen_works(c.fullscreen_works);
         window_double::script_close(1);
         EXPECT_EQ(0, run_arena());
-        EXPECT_EQ(c.monitors.size(), window_double::calls_named("SetWindowSize").size());
+        // Once the layer covered the monitor, full screen would switch its video mode.
+        EXPECT_EQ(c.layer_covers ? 0u : 1u, window_double::calls_named("ToggleFullscreen").size());
         EXPECT_EQ(c.play_button, window_double::drawn_in_frame(0)[1]);
     }
-}
-
-TEST_F(main_test, a_faster_mode_of_the_monitors_size_gets_a_borderless_window_instead) {
-    window_double::set_fullscreen_keeps_mode(false);
-    window_double::script_close(1);
-    EXPECT_EQ(0, run_arena());
-    EXPECT_TRUE(window_double::calls_named("ToggleFullscreen").empty());
-    EXPECT_EQ(1u, window_double::calls_named("ToggleBorderlessWindowed").size());
-    EXPECT_EQ(menu_frame, window_double::drawn_in_frame(0));
 }
 
 TEST_F(main_test, a_window_that_did_not_open_ends_the_program_with_one_line) {

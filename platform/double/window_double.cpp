@@ -1,13 +1,12 @@
 // The recording double: the window API of raylib.h answered from the test's settings and
 // script, with every call written down in order.
 #include "window_double.hpp"
-#include "window_check.hpp"
 #include "window_error.hpp"
+#include "window_layer.hpp"
 #include "window_logic.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdarg>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -37,7 +36,7 @@ struct State {
     bool fullscreen_works = true;
     bool fullscreen = false;
     bool window_opens = true;
-    bool fullscreen_keeps_mode = true;
+    bool layer_covers_monitor = false;
     bool minimized = false;
     bool focused = true;
     bool exposed = false;
@@ -51,7 +50,6 @@ struct State {
     int frames_after_script = 1;
     int frame = 0;
     bool hit_frame_limit = false;
-    TraceLogCallback log_callback = nullptr;
 };
 
 State state;
@@ -129,7 +127,7 @@ void set_monitors(std::vector<MonitorSize> monitors) { state.monitors = std::mov
 void set_current_monitor(int monitor) { state.current_monitor = monitor; }
 void set_fullscreen_works(bool works) { state.fullscreen_works = works; }
 void set_window_opens(bool opens) { state.window_opens = opens; }
-void set_fullscreen_keeps_mode(bool keeps) { state.fullscreen_keeps_mode = keeps; }
+void set_layer_covers_monitor(bool covers) { state.layer_covers_monitor = covers; }
 
 void set_measure_text(std::function<int(std::string_view, int)> measure) {
     state.measure = std::move(measure);
@@ -178,17 +176,6 @@ void expose_window() { state.exposed = true; }
 
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
-bool trace_log(int level, const char* format, ...) {
-    if (state.log_callback == nullptr) {
-        return false;
-    }
-    va_list args;
-    va_start(args, format);
-    state.log_callback(level, format, args);
-    va_end(args);
-    return true;
-}
-
 const std::vector<Call>& calls() { return state.calls; }
 
 std::vector<Call> calls_named(std::string_view name) {
@@ -228,20 +215,26 @@ using window_double::quote;
 using window_double::record;
 using window_double::state;
 
-void require_window_possible() {}
+// The layer's start-up: recorded, to pin where the game calls it.
+void prepare_window() { record("prepare_window"); }
 
-void SetTraceLogCallback(TraceLogCallback callback) {
-    record("SetTraceLogCallback", callback != nullptr ? "callback" : "NULL");
-    state.log_callback = callback;
-}
-
-void require_window_open(bool ready) {
-    if (!ready) {
+void window_opened() {
+    record("window_opened");
+    if (!state.open) {
         window_error::fail("the double was told not to open it");
     }
 }
 
-bool fullscreen_keeps_video_mode() { return state.fullscreen_keeps_mode; }
+bool prepare_full_screen() {
+    const bool toggle = !state.layer_covers_monitor;
+    record("prepare_full_screen", {}, format(toggle));
+    const window_double::MonitorSize* size = window_double::monitor_at(state.current_monitor);
+    if (!toggle && size != nullptr) {
+        state.window_width = size->width;
+        state.window_height = size->height;
+    }
+    return toggle;
+}
 
 // Not raylib's: not recorded.
 void watch_window_exposure(bool /*on*/) {}
@@ -266,11 +259,6 @@ void CloseWindow(void) {
     state.fullscreen = false;
 }
 
-bool IsWindowReady(void) {
-    record("IsWindowReady", {}, format(state.open));
-    return state.open;
-}
-
 bool WindowShouldClose(void) {
     bool close = !state.open || (state.close_frame >= 0 && state.frame >= state.close_frame);
     if (!close && state.frame >= state.script_end + state.frames_after_script) {
@@ -290,18 +278,6 @@ void ToggleFullscreen(void) {
     record("ToggleFullscreen");
     if (state.open && state.fullscreen_works) {
         state.fullscreen = !state.fullscreen;
-    }
-}
-
-// Covers the monitor without IsWindowFullscreen, as raylib's does.
-void ToggleBorderlessWindowed(void) { record("ToggleBorderlessWindowed"); }
-
-// Like raylib: the size becomes the screen size, with or without full screen.
-void SetWindowSize(int width, int height) {
-    record("SetWindowSize", format(width) + " " + format(height));
-    if (state.open) {
-        state.window_width = width;
-        state.window_height = height;
     }
 }
 
@@ -340,10 +316,6 @@ int GetMonitorHeight(int monitor) {
 }
 
 void SetTargetFPS(int fps) { record("SetTargetFPS", format(fps)); }
-
-void SetWindowState(unsigned int flags) {
-    record("SetWindowState", format(static_cast<int>(flags)));
-}
 
 // The picture's size and format, and whether it has pixels at all.
 void SetWindowIcon(Image image) {

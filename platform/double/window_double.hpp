@@ -32,16 +32,18 @@ struct MonitorSize {
 void reset();
 
 // Settings; the defaults are in brackets.
-// GetScreenWidth/Height [the size given to InitWindow, then to SetWindowSize]
+// GetScreenWidth/Height [the size given to InitWindow, then the monitor's when the layer covers it]
 void set_screen_size(int width, int height);
 // GetMonitorWidth/Height(i) once the window is open; 0 for a bad index or before InitWindow.
 void set_monitors(std::vector<MonitorSize> monitors); // [one monitor of 1920 by 1080]
 void set_current_monitor(int monitor);                // GetCurrentMonitor [0]
 void set_fullscreen_works(bool works); // whether ToggleFullscreen flips IsWindowFullscreen [yes]
-// Whether ToggleFullscreen would keep the monitor's video mode (fullscreen_keeps_video_mode) [yes].
-void set_fullscreen_keeps_mode(bool keeps);
-// Whether InitWindow opens the window; when not, IsWindowReady is false, as in raylib on a
-// display without OpenGL, and require_window_open exits with status 1 [yes].
+// Whether prepare_full_screen covers the monitor itself, as real raylib's layer does where full
+// screen would switch the monitor's video mode: the window then takes its monitor's size,
+// IsWindowFullscreen stays false, and the answer is false [no].
+void set_layer_covers_monitor(bool covers);
+// Whether InitWindow opens the window; when not, window_opened exits with status 1, as on
+// raylib on a display without OpenGL [yes].
 void set_window_opens(bool opens);
 // MeasureText's answer once the window is open (0 before, as in raylib) [default_measure_text].
 void set_measure_text(std::function<int(std::string_view text, int font_size)> measure);
@@ -67,12 +69,8 @@ void on_poll(std::function<void(int poll)> action);
 // the last scripted frame [1].
 void set_frames_after_script(int frames);
 
-// Delivers a log message as raylib's TraceLog does once a callback is set: to the callback
-// given to SetTraceLogCallback, with the format and its arguments. Returns false, delivering
-// nothing, when no callback is set.
-bool trace_log(int level, const char* format, ...);
-
-// What happened.
+// What happened: the calls to the window API, and to the layer's start-up (prepare_window,
+// window_opened, prepare_full_screen), in order.
 const std::vector<Call>& calls();
 std::vector<Call> calls_named(std::string_view name);
 std::vector<Call> calls_in_frame(int frame);

@@ -5,7 +5,6 @@
 #ifndef ARENA_RAYLIB_SUBSET_H
 #define ARENA_RAYLIB_SUBSET_H
 
-#include <stdarg.h> // va_list, for TraceLogCallback
 #ifndef __cplusplus
 #include <stdbool.h>
 #endif
@@ -54,34 +53,12 @@ typedef enum PixelFormat {
     PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 = 7,
 } PixelFormat;
 
-// The one window state flag the game sets, with raylib's value: keep the loop running while the
-// window is minimised (raylib otherwise waits inside EndDrawing until it is restored).
-typedef enum ConfigFlags {
-    FLAG_WINDOW_ALWAYS_RUN = 0x00000100,
-} ConfigFlags;
-
 // Mouse buttons, numbered as raylib numbers them.
 typedef enum MouseButton {
     MOUSE_BUTTON_LEFT = 0,
     MOUSE_BUTTON_RIGHT = 1,
     MOUSE_BUTTON_MIDDLE = 2,
 } MouseButton;
-
-// Levels of raylib's log messages, numbered as raylib numbers them.
-typedef enum TraceLogLevel {
-    LOG_ALL = 0,
-    LOG_TRACE,
-    LOG_DEBUG,
-    LOG_INFO,
-    LOG_WARNING,
-    LOG_ERROR,
-    LOG_FATAL,
-    LOG_NONE,
-} TraceLogLevel;
-
-// Receives each log message in place of raylib's own printing: its level, and a printf format
-// with its arguments (no line end).
-typedef void (*TraceLogCallback)(int logLevel, const char* text, va_list args);
 
 // A colour value usable in expressions, in C++ and in C.
 #ifdef __cplusplus
@@ -101,33 +78,24 @@ typedef void (*TraceLogCallback)(int logLevel, const char* text, va_list args);
 extern "C" {
 #endif
 
-// Log. raylib prints its messages on standard output unless a callback takes them.
-void SetTraceLogCallback(TraceLogCallback callback); // NULL: raylib prints them again
-
 // Window and monitor.
 void InitWindow(int width, int height, const char* title); // open the window, load the font
 void CloseWindow(void);                                    // unload the font, close the window
 bool WindowShouldClose(void);      // Escape pressed or close requested (or no window)
 bool IsWindowFullscreen(void);     // whether ToggleFullscreen left the window full screen
 void ToggleFullscreen(void);       // cover the monitor, or go back to the window
-int GetScreenWidth(void);          // the width given to InitWindow (or SetWindowSize)
-int GetScreenHeight(void);         // the height given to InitWindow (or SetWindowSize)
+int GetScreenWidth(void);          // the width given to InitWindow
+int GetScreenHeight(void);         // the height given to InitWindow
 int GetCurrentMonitor(void);       // index of the window's monitor
 int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
 int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index
 void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
 
 // What the desktop shows of the window.
-void SetWindowIcon(Image image);         // the window's icon, 8-bit RGBA; the pixels are copied
-void SetWindowState(unsigned int flags); // set state flags (here FLAG_WINDOW_ALWAYS_RUN)
-void MinimizeWindow(void);               // ask the window manager to minimise the window
-bool IsWindowMinimized(void);            // whether the window is minimised (iconified)
-bool IsWindowFocused(void);              // whether the window has the keyboard focus
-
-// Window: the check after InitWindow, and the ways to cover the monitor in its own video mode.
-bool IsWindowReady(void);                  // whether InitWindow opened the window
-void SetWindowSize(int width, int height); // resize it; the screen size from then on
-void ToggleBorderlessWindowed(void);       // cover the monitor borderless, keeping its mode
+void SetWindowIcon(Image image); // the window's icon, 8-bit RGBA; the pixels are copied
+void MinimizeWindow(void);       // ask the window manager to minimise the window
+bool IsWindowMinimized(void);    // whether the window is minimised (iconified)
+bool IsWindowFocused(void);      // whether the window has the keyboard focus
 
 // Frames.
 void BeginDrawing(void);           // start a frame

@@ -4,8 +4,8 @@
 // pixels between frames: a frame that repeats the last one is neither drawn nor presented.
 #include "raylib.h"
 #include "sdl2_x11.hpp"
-#include "window_check.hpp"
 #include "window_error.hpp"
+#include "window_layer.hpp"
 #include "window_logic.hpp"
 #include "x_errors.hpp"
 
@@ -54,10 +54,9 @@ struct Platform {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool x11 = false;     // SDL's x11 driver is in use
-    int screen_width = 0; // as given to InitWindow or SetWindowSize; covering does not change it
+    int screen_width = 0; // as given to InitWindow; covering does not change it
     int screen_height = 0;
-    bool covering = false;      // the window covers its display
-    bool fullscreen = false;    // raylib's flag: covering through ToggleFullscreen
+    bool fullscreen = false;    // the window covers its display
     bool wm_fullscreen = false; // full screen was also asked of a window manager
     bool close_requested = false;
 
@@ -262,7 +261,7 @@ int window_display() {
 void toggle_cover() {
     SDL_Window* window = platform.window;
     const int display = window_display();
-    if (!platform.covering) {
+    if (!platform.fullscreen) {
         SDL_Rect bounds{0, 0, 0, 0};
         if (SDL_GetDisplayBounds(display, &bounds) != 0) {
             return;
@@ -284,7 +283,7 @@ void toggle_cover() {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
-    platform.covering = !platform.covering;
+    platform.fullscreen = !platform.fullscreen;
     // The server's notice of the new size is queued by now. Handled later, after a frame, it
     // would make SDL drop the framebuffer that frame had just allocated (33 MB at 3840 by 2160)
     // and allocate it again.
@@ -382,26 +381,24 @@ SDL_DisplayMode monitor_mode(int monitor) {
 // Window and monitor
 //------------------------------------------------------------------------------------------------
 
-// InitWindow reports its own failures, so there is nothing to check beforehand.
-void require_window_possible() {}
+// InitWindow reports its own failures, so there is nothing to check beforehand; the layer
+// writes no log of its own (its failures are the game's one-line errors).
+void prepare_window() {}
 
-// InitWindow reports its own failures; this catches only a caller that goes on regardless.
-void require_window_open(bool ready) {
-    if (!ready) {
+// InitWindow reports its own failures; this catches only a caller that goes on regardless. The
+// loop never waits for a minimised window here.
+void window_opened() {
+    if (platform.window == nullptr) {
         fail("the window is not open");
     }
 }
 
+// Full screen covers the display in its current mode.
+bool prepare_full_screen() { return true; }
+
 // An exposed window gets its last frame again from PollInputEvents.
 void watch_window_exposure(bool /*on*/) {}
 bool window_exposed() { return false; }
-
-// The layer covers the display in its current mode whichever way it is asked to.
-bool fullscreen_keeps_video_mode() { return true; }
-
-// raylib hands its log messages to the callback; the layer writes no log messages of its own
-// (its failures are the game's one-line errors), so it has none to hand over.
-void SetTraceLogCallback(TraceLogCallback /*callback*/) {}
 
 void InitWindow(int width, int height, const char* title) {
     if (platform.window != nullptr) {
@@ -476,36 +473,15 @@ void CloseWindow(void) {
     }
 }
 
-bool IsWindowReady(void) { return platform.window != nullptr; }
-
 bool WindowShouldClose(void) { return platform.window == nullptr || platform.close_requested; }
 
 bool IsWindowFullscreen(void) { return platform.fullscreen; }
 
-// Both ways of covering the display, full screen and raylib's borderless window, keep its video
-// mode; they differ only in IsWindowFullscreen.
+// Covers the display in its own video mode.
 void ToggleFullscreen(void) {
     if (platform.window != nullptr) {
         toggle_cover();
-        platform.fullscreen = platform.covering;
     }
-}
-
-void ToggleBorderlessWindowed(void) {
-    if (platform.window != nullptr) {
-        toggle_cover();
-        platform.fullscreen = false;
-    }
-}
-
-// Like raylib, the size asked becomes the screen size.
-void SetWindowSize(int width, int height) {
-    if (platform.window == nullptr || width <= 0 || height <= 0) {
-        return;
-    }
-    SDL_SetWindowSize(platform.window, width, height);
-    platform.screen_width = width;
-    platform.screen_height = height;
 }
 
 int GetScreenWidth(void) { return platform.screen_width; }
@@ -535,10 +511,6 @@ void SetWindowIcon(Image image) {
         SDL_FreeSurface(icon);
     }
 }
-
-// The loop never waits for a minimised window to come back here, so the one flag the game sets,
-// FLAG_WINDOW_ALWAYS_RUN, is how this layer behaves anyway.
-void SetWindowState(unsigned int /*flags*/) {}
 
 // A request to the window manager, sent at once: the fight that follows polls the window only
 // between reads. With no window manager nobody answers it and the window stays as it is, as

@@ -1,9 +1,11 @@
-// The display checks for the real-raylib backend: raylib's GLFW needs an X display with OpenGL
-// (GLX), and raylib 5.5 crashes instead of saying so when it has none, or when GLX cannot make
-// its window. Once the display is there, a lost connection to it ends the program with the
-// game's own line, as on the SDL2 layer, instead of Xlib's default message.
-#include "window_check.hpp"
+// The X11 side of the real-raylib backend: raylib's GLFW needs an X display with OpenGL (GLX),
+// and raylib 5.5 crashes instead of saying so when it has none, or when GLX cannot make its
+// window. Once the display is there, a lost connection to it ends the program with the game's
+// own line, as on the SDL2 layer, instead of Xlib's default message. Also the XRandR look at
+// the monitors' modes, and the watch on the window's exposures.
+#include "window_check_x11.hpp"
 #include "window_error.hpp"
+#include "window_layer.hpp"
 #include "x_errors.hpp"
 
 #include <X11/Xatom.h>

@@ -2,9 +2,9 @@
 # The configure-time choice of window backend, on a scratch project holding only platform/:
 # what ARENA_WINDOW_BACKEND picks with and without an installed raylib 5.5 and with named raylib
 # sources, what the configure output says, and that the installed raylib.h then wins over the
-# project's. Given a real raylib 5.5 (an installed prefix and its sources, as a RAYLIB build
-# has them), the cases of an installed raylib 5.5 and of building one use it; otherwise they
-# use a fake installed package, and say so.
+# project's (checked only against a real raylib). Given a real raylib 5.5 (an installed prefix
+# and its sources, as a RAYLIB build has them), the cases of an installed raylib 5.5 and of
+# building one use it; otherwise they use a fake installed package, and say so.
 # Usage: backend_switch_test.sh CMAKE PLATFORM_DIR [RAYLIB_PREFIX RAYLIB_SOURCE_DIR]
 set -u
 cmake=${1:?cmake} platform=$(cd "${2:?platform dir}" && pwd)
@@ -31,7 +31,7 @@ target_link_libraries(header_check PRIVATE arena_window)
 CMAKE
 cat >"$work/project/header_check.cpp" <<'CPP'
 #include <raylib.h>
-#include <window_check.hpp>
+#include <window_layer.hpp>
 #ifndef RAYLIB_VERSION // raylib's own header defines it, the project's subset does not
 #error "the project's raylib.h shadows the installed one"
 #endif
@@ -102,10 +102,15 @@ for request in AUTO RAYLIB; do
         "Window backend: raylib 5.5.0 ($(cd "$raylib55" && pwd)/lib/cmake/raylib)" \
         -DARENA_WINDOW_BACKEND=$request -DCMAKE_PREFIX_PATH="$work/raylib60;$raylib55"
 done
-"$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 || {
-    fail "with raylib 5.5, a file including raylib.h and window_check.hpp does not compile"
-    sed 's/^/    /' "$build.build.log" >&2
-}
+# Building it builds the backend's own start-up too, which a fake package's header cannot serve.
+if [[ -z $real_prefix ]]; then
+    echo "header check: not built against the fake package; a RAYLIB build builds it"
+else
+    "$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 || {
+        fail "with raylib 5.5, a file including raylib.h and window_layer.hpp does not compile"
+        sed 's/^/    /' "$build.build.log" >&2
+    }
+fi
 
 # Without an installed raylib 5.5, RAYLIB builds raylib 5.5 from the release archive, pinned by
 # its hash. Offline (FULLY_DISCONNECTED: nothing is downloaded) there is nothing to build.

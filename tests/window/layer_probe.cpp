@@ -1,8 +1,7 @@
 // A tiny program of the SDL2 layer for the X server tests: it goes full screen, draws the same
 // known rectangles and text every frame and prints a line for every left press it sees.
-// layer_probe [--windowed | --borderless] [--changing]: --borderless covers the screen with
-// ToggleBorderlessWindowed instead; with --changing, each left press moves on to the next scene
-// (see draw_scene), to show that what a frame no longer draws is cleared.
+// layer_probe [--windowed] [--changing]: with --changing, each left press moves on to the next
+// scene (see draw_scene), to show that what a frame no longer draws is cleared.
 #include "raylib.h"
 
 #include <cstdio>
@@ -49,23 +48,17 @@ void draw_scene(int scene) {
 
 int main(int argc, char** argv) {
     bool windowed = false;
-    bool borderless = false;
     bool changing = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--windowed") == 0) {
             windowed = true;
-        } else if (std::strcmp(argv[i], "--borderless") == 0) {
-            borderless = true; // sized to the monitor first, as the game does
         } else if (std::strcmp(argv[i], "--changing") == 0) {
             changing = true;
         }
     }
     InitWindow(300, 233, "Layer probe");
     SetTargetFPS(60);
-    if (borderless) {
-        SetWindowSize(GetMonitorWidth(0), GetMonitorHeight(0));
-        ToggleBorderlessWindowed();
-    } else if (!windowed) {
+    if (!windowed) {
         ToggleFullscreen();
     }
     const int text_width = MeasureText(TEXT, TEXT_SIZE);

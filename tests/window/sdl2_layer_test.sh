@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the SDL2 layer through layer_probe, each in its own Xvfb at 1920x1080.
 # Usage: sdl2_layer_test.sh CASE PROBE [CLOSE_REQUEST], CASE one of the rows:
-# rows: screen windowed borderless input repaint expose close signal no-display no-font
+# rows: screen windowed input repaint expose close signal no-display no-font
 # Exits 0 when every check of the case passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -112,17 +112,6 @@ case_screen() {
             fail "text ends at x=$right, MeasureText gave $measure (so about $((200 + measure)))"
     fi
     expect_eq "no ink right of the text" "$(x11_ink_box "$work/shot.ppm" $((200 + measure + 4)) 880 300 80)" none
-    expect_escape_ends_probe
-}
-
-# raylib's other cover: the same window over the whole screen, without the full-screen flag.
-case_borderless() {
-    start_server
-    start_probe --borderless
-    wait_full_screen || return
-    expect_eq "the probe's report" "$(sed -n 's/ measure.*//p' "$work/out")" \
-        "ready monitor 0 1920 1080 screen 1920 1080 fullscreen 0"
-    expect_rect "whole-pixel rectangle" 810 400 1110 500 "$BLUE"
     expect_escape_ends_probe
 }
 
@@ -317,7 +306,6 @@ case_no_font() {
 case $case_name in
 screen) case_screen ;;
 windowed) case_windowed ;;
-borderless) case_borderless ;;
 input) case_input ;;
 repaint) case_repaint ;;
 expose) case_expose ;;

@@ -1,7 +1,7 @@
 // Runs the real-raylib backend's display checks on their own, for window_check_test.sh:
 // `window_check_probe` checks the display, `crash` then crashes as raylib 5.5 does when GLFW
 // could not create its window, `not-ready` reports a window that did not open.
-#include "window_check.hpp"
+#include "window_check_x11.hpp"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Tests of the recording double where it has logic of its own: the input script, the safety
 // stop, the settings and the way calls are written down.
-#include "window_check.hpp"
 #include "window_double.hpp"
+#include "window_layer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,22 +94,27 @@ TEST_F(window_double_test, window_should_close_without_a_window) {
     EXPECT_FALSE(wd::hit_frame_limit());
 }
 
-TEST_F(window_double_test, set_window_size_becomes_the_screen_size_and_a_window_may_not_open) {
+TEST_F(window_double_test, the_layer_may_cover_the_monitor_itself_and_a_window_may_not_open) {
     InitWindow(300, 233, "t");
-    EXPECT_TRUE(IsWindowReady());
-    SetWindowSize(1920, 1080);
-    EXPECT_EQ(GetScreenWidth(), 1920); // raylib's answer too, full screen or not
-    EXPECT_EQ(GetScreenHeight(), 1080);
-    EXPECT_TRUE(fullscreen_keeps_video_mode());
+    window_opened();
+    EXPECT_TRUE(prepare_full_screen());
+    EXPECT_EQ(GetScreenWidth(), 300);
+
+    wd::reset();
+    wd::set_monitors({{1280, 720}, {2560, 1440}});
+    wd::set_current_monitor(1);
+    wd::set_layer_covers_monitor(true);
+    InitWindow(300, 233, "t");
+    EXPECT_FALSE(prepare_full_screen());
+    EXPECT_EQ(GetScreenWidth(), 2560); // the window's monitor's size, as on raylib
+    EXPECT_EQ(GetScreenHeight(), 1440);
+    EXPECT_FALSE(IsWindowFullscreen());
 
     wd::reset();
     wd::set_window_opens(false);
-    wd::set_fullscreen_keeps_mode(false);
     InitWindow(300, 233, "t");
-    EXPECT_FALSE(IsWindowReady());
     EXPECT_TRUE(WindowShouldClose());
-    EXPECT_FALSE(fullscreen_keeps_video_mode());
-    EXPECT_EXIT(require_window_open(IsWindowReady()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(window_opened(), testing::ExitedWithCode(1),
                 "^Combat Vorrhal: cannot open a window: .*\n$");
 }
 

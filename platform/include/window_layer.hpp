@@ -1,0 +1,36 @@
+// What the window layer asks of the game beside raylib's API: its own start-up around InitWindow
+// and before ToggleFullscreen, and during the fight a watch on the window's picture. Each
+// backend does there what its own window needs to open well (real raylib most: raylib/ and
+// x11/). Free of raylib.h's types, so that code built against either raylib.h includes it.
+#ifndef ARENA_WINDOW_LAYER_HPP
+#define ARENA_WINDOW_LAYER_HPP
+
+// Before InitWindow. Returns when a window can be opened; otherwise prints one line on standard
+// error naming the cause and exits with status 1. From then on the log of the window library
+// stays off standard output (the fight's): its warnings and errors go to standard error as one
+// line each, and a lost connection to the display ends the program with the game's
+// lost-display line and status 1.
+void prepare_window();
+
+// After InitWindow. Returns when the window is open; otherwise prints one line on standard
+// error and exits with status 1. From then on EndDrawing never waits for a minimised window to
+// come back.
+void window_opened();
+
+// Before ToggleFullscreen: readies the window so that full screen keeps the monitor's video
+// mode. Returns whether ToggleFullscreen is to follow. Real raylib's full screen switches the
+// monitor to the mode nearest to the window's size, so the window is sized to its monitor
+// first; and since its GLFW then still takes the fastest mode of that size, where the monitor
+// runs a slower one a borderless window covers it instead, IsWindowFullscreen staying false,
+// and the answer is false.
+bool prepare_full_screen();
+
+// While the fight waits for the player, from on to off: whether the window lost its picture
+// (uncovered, mapped again) since the last call. Real raylib draws nothing again by itself
+// then, so the game watches the window's exposures through a connection of its own and draws
+// the picture again; the SDL2 layer presents its last frame again by itself and answers false,
+// as the double does unless a test says otherwise.
+void watch_window_exposure(bool on);
+bool window_exposed();
+
+#endif
