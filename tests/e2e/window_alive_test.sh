@@ -47,10 +47,10 @@ ping_thrice() {
     done
 }
 
-# start_program: the program on $display, its input the fifo on descriptor 4, which it does not
-# hold itself, so that closing it is the end of its input; then its menu.
+# start_program: the program on $display, its input the fifo on descriptor 4 (closing it is the
+# end of its input); then its menu.
 start_program() {
-    x11_start_program_closable "$work" "$display" "$program"
+    x11_start_program "$work" "$display" "$program"
     pid=$X11_PROGRAM_PID
     e2e_wait_menu
     window=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "window gone"

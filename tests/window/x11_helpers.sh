@@ -215,7 +215,9 @@ x11_start_program() {
     shift 2
     mkfifo "$dir/stdin" || return 1
     exec 4<>"$dir/stdin"
-    DISPLAY=$display "$@" <"$dir/stdin" >"$dir/stdout" 2>"$dir/stderr" &
+    # The program does not hold descriptor 4 itself: closing it (exec 4>&-) is the end of the
+    # program's input once it has read what was typed.
+    DISPLAY=$display "$@" <"$dir/stdin" 4>&- >"$dir/stdout" 2>"$dir/stderr" &
     X11_PROGRAM_PID=$!
 }
 
@@ -382,20 +384,8 @@ x11_wait_for() {
     return 1
 }
 
-# x11_start_program_closable WORKDIR DISPLAY PROGRAM [ARGS...]: as x11_start_program, except
-# that the program does not hold descriptor 4 itself, so that closing it (exec 4>&-) is the
-# end of the program's input once it has read what was typed.
-x11_start_program_closable() {
-    local dir=$1 display=$2
-    shift 2
-    mkfifo "$dir/stdin" || return 1
-    exec 4<>"$dir/stdin"
-    DISPLAY=$display "$@" <"$dir/stdin" 4>&- >"$dir/stdout" 2>"$dir/stderr" &
-    X11_PROGRAM_PID=$!
-}
-
-# x11_wait_input_taken [SECONDS]: waits until the program started by x11_start_program (or
-# x11_start_program_closable) has read everything typed on descriptor 4, that is until its
+# x11_wait_input_taken [SECONDS]: waits until the program started by x11_start_program has
+# read everything typed on descriptor 4, that is until its
 # fifo holds no byte; 2 if the fifo cannot be asked.
 x11_wait_input_taken() {
     perl -e 'require "sys/ioctl.ph";
