@@ -62,6 +62,7 @@ struct Platform {
 
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
+    std::int64_t refreshed_ns = 0;  // when a repeated frame was last considered for sending
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
@@ -393,8 +394,17 @@ void window_opened() {
     }
 }
 
-// Full screen covers the display in its current mode.
-bool prepare_full_screen() { return true; }
+// Full screen covers the display in its current mode. The window is sized to it first, as
+// raylib's is: mutter otherwise leaves the window at its first size, cover or not.
+bool prepare_full_screen() {
+    const SDL_DisplayMode mode = monitor_mode(window_display());
+    if (platform.window != nullptr && mode.w > 0 && mode.h > 0) {
+        SDL_SetWindowSize(platform.window, mode.w, mode.h);
+        platform.screen_width = mode.w;
+        platform.screen_height = mode.h;
+    }
+    return true;
+}
 
 // An exposed window gets its last frame again from PollInputEvents.
 void watch_window_exposure(bool /*on*/) {}
@@ -538,12 +548,23 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture; the frame still takes its whole period, and input is polled after it.
+// the window's picture, or, under a compositing manager, a second went by: one can miss a
+// window's only frame (mutter, busy, was seen keeping a stale picture of its own over it until
+// something else moved), so a shown window gets its frame again once a second there. The frame
+// still takes its whole period, and input is polled after it.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    if (play_frame() || platform.expose) {
+    const std::int64_t now = now_ns();
+    bool refresh = false;
+    if (now - platform.refreshed_ns >= 1'000'000'000) {
+        platform.refreshed_ns = now;
+        const Uint32 hidden = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+        refresh = (SDL_GetWindowFlags(platform.window) & hidden) == 0 &&
+                  sdl2_x11::compositing_manager_running(platform.window);
+    }
+    if (play_frame() || platform.expose || refresh) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }

@@ -66,4 +66,17 @@ bool window_manager_running(SDL_Window* window) {
     return read && type == XA_WINDOW && count == 1;
 }
 
+bool compositing_manager_running(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    char name[32];
+    std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name, True);
+    return selection != None && XGetSelectionOwner(display, selection) != None;
+}
+
 } // namespace sdl2_x11

@@ -2,9 +2,10 @@
 # The click that gives the window the focus is a click: under a real window manager, with
 # another window focused, one held click on "Play" starts the fight. (SDL on X11 drops a press
 # that comes within a few milliseconds of the window's focus unless told not to; GLFW passes it
-# on, and the game must behave the same on both.)
+# on, and the game must behave the same on both.) Under mutter, a compositing manager, the
+# menu must also be on the screen at all, at the monitor's size.
 #   focus_click_test.sh WM PROGRAM
-# rows: openbox metacity
+# rows: openbox metacity mutter
 set -u
 case_name=$1
 program=$2
@@ -21,10 +22,10 @@ focus_cleanup() {
 trap focus_cleanup EXIT
 
 case $case_name in
-openbox | metacity) ;;
+openbox | metacity | mutter) ;;
 *) fail "unknown row" ;;
 esac
-x11_require xterm xprop "$case_name" || exit 1
+x11_require xterm xprop wmctrl "$case_name" || exit 1
 e2e_start_xvfb
 x11_start_wm "$work" "$display" "$case_name" || fail "no window manager"
 e2e_start_program "$program"
@@ -45,7 +46,6 @@ x11_held_click "$display" 960 540
 x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "the click that focused the window started no fight"
 type_line "4"
 x11_wait_line "$work/stdout" "^Arzkalin (casts|fails) " 5 || fail "the fight did not end"
-DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
-x11_key "$display" Escape
+DISPLAY=$display timeout 5 wmctrl -i -c "$game" # closed through the window manager
 e2e_expect_clean_exit 5
 echo "ok: $name $case_name"

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <ios>
 #include <streambuf>
 #include <string>
 
