@@ -42,6 +42,11 @@ other_focused() {
 }
 x11_wait_for 10 other_focused || fail "the other window never got the focus"
 
+# As a person clicks: the pointer on the button, then the press. (GLFW under mutter misses where
+# the pointer is when the press follows its arrival within the same moment, as xdotool alone
+# can make it.)
+DISPLAY=$display timeout 5 xdotool mousemove 960 540
+sleep 0.3
 x11_held_click "$display" 960 540
 x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "the click that focused the window started no fight"
 type_line "4"
