@@ -36,9 +36,11 @@ game=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
 DISPLAY=$display xterm -geometry 20x5+0+0 -title other >/dev/null 2>&1 &
 other_pid=$!
 other=$(x11_wait_window "$display" other 10) || fail "no other window"
+# The keyboard focus given to it at the X server (mutter 48 refuses a pager's request to
+# activate it, and may keep it under the full-screen game).
 other_focused() {
-    DISPLAY=$display timeout 5 xdotool windowactivate "$other" 2>/dev/null
-    [[ $(x11_active_window "$display") == "$other" ]]
+    DISPLAY=$display timeout 5 xdotool windowfocus "$other" 2>/dev/null
+    [[ $(DISPLAY=$display timeout 5 xdotool getwindowfocus 2>/dev/null) == "$other" ]]
 }
 x11_wait_for 10 other_focused || fail "the other window never got the focus"
 
