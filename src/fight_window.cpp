@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr int TEND_PERIOD_MS = 1000 / 60; // the menu's frame
+// Woken by the window's own events the wait tends the window at once, and every quarter second
+// anyway (a library may hold events it has read already); with no descriptor to wait on, at the
+// pace of the menu's frames. Either way a window manager's ping is answered well within its
+// patience, and a window nobody looks at costs nothing but a few wake-ups a second.
+constexpr int TEND_PERIOD_MS = 1000 / 60;
+constexpr int TEND_SAFETY_MS = 250;
 
 FightPicture picture;
 bool closed = false;
@@ -31,7 +36,8 @@ void keep_window_in_fight(FightPicture shown) {
     closed = false;
     known = false;
     watch_window_exposure(true);
-    set_input_wait(tend_window, TEND_PERIOD_MS);
+    const int events = window_events_fd();
+    set_input_wait(tend_window, events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events);
 }
 
 bool tend_window() {

@@ -98,9 +98,10 @@ class InputWatch : public std::streambuf {
 public:
     InputWatch(std::streambuf* own, int fd) : own_(own), fd_(fd) {}
     std::streambuf* own() const { return own_; }
-    void set_wait(InputWait wait, int period_ms) {
+    void set_wait(InputWait wait, int period_ms, int events_fd) {
         wait_ = std::move(wait);
         period_ms_ = period_ms > 0 ? period_ms : 1;
+        events_fd_ = events_fd;
     }
 
 protected:
@@ -113,16 +114,27 @@ protected:
 
 private:
     // Waits until the descriptor has something to read, the end of input included: false when
-    // the wait was told to stop first.
+    // the wait was told to stop first. An events descriptor that stays readable once the wait
+    // has run (nobody reads it) is left alone from then on, for the period alone.
     bool readable() {
         while (wait_) {
-            pollfd input{fd_, POLLIN, 0};
-            const int ready = poll(&input, 1, period_ms_);
-            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            pollfd fds[2] = {{fd_, POLLIN, 0}, {events_fd_, POLLIN, 0}};
+            const nfds_t count = events_fd_ >= 0 ? 2 : 1;
+            const int ready = poll(fds, count, period_ms_);
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready < 0 || fds[0].revents != 0) {
                 return true; // the read says what it is, an error included
             }
-            if (ready == 0 && !wait_()) {
+            if (!wait_()) {
                 return false;
+            }
+            pollfd events{events_fd_, POLLIN, 0};
+            const bool unread = ready > 0 && poll(&events, 1, 0) > 0;
+            unread_wakes_ = unread ? unread_wakes_ + 1 : 0;
+            if (unread_wakes_ >= 3) {
+                events_fd_ = -1;
             }
         }
         return true;
@@ -148,6 +160,8 @@ private:
     int fd_;
     InputWait wait_;
     int period_ms_ = 1;
+    int events_fd_ = -1;
+    int unread_wakes_ = 0;
     bool ended_ = false;
     char buffer_[4096];
 };
@@ -204,9 +218,9 @@ void stop_watching_input() {
     watched_input = nullptr;
 }
 
-void set_input_wait(InputWait wait, int period_ms) {
+void set_input_wait(InputWait wait, int period_ms, int events_fd) {
     if (input_watch != nullptr) {
-        input_watch->set_wait(std::move(wait), period_ms);
+        input_watch->set_wait(std::move(wait), period_ms, events_fd);
     }
 }
 

@@ -13,9 +13,10 @@
 // watch_output says, reporting on std::cerr and ending std::cin.
 void prepare_standard_streams();
 
-// What a read does while it has nothing to read: called again every period_ms milliseconds
-// until input arrives; returning false ends the wait, and that read and every later one then
-// meet the end of input.
+// What a read does while it has nothing to read: called whenever the descriptor set_input_wait
+// was given turns readable, and at the latest every period_ms milliseconds, until input
+// arrives; returning false ends the wait, and that read and every later one then meet the end
+// of input.
 using InputWait = std::function<bool()>;
 
 // From now on input reads descriptor fd itself, whatever it is (terminal, pipe, file), as
@@ -27,8 +28,9 @@ void watch_input(std::istream& input, int fd);
 // Gives the watched input its own buffer back.
 void stop_watching_input();
 
-// What the watched input does while it waits (see InputWait); an empty wait blocks again.
-void set_input_wait(InputWait wait, int period_ms);
+// What the watched input does while it waits (see InputWait), and the descriptor whose
+// readiness calls it at once (-1: none); an empty wait blocks again.
+void set_input_wait(InputWait wait, int period_ms, int events_fd = -1);
 
 // From now on the first write to out that fails prints one line on errors, "Combat Vorrhal:
 // cannot write to standard output: <error>", takes input's buffer away (every later read fails

@@ -2,8 +2,10 @@
 // one line names the error, input ends for good and nothing more is written. And the watched
 // input: read from its descriptor as the C library would, waiting in steps once told how.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <iostream>
 #include <sstream>
@@ -162,4 +164,32 @@ TEST(standard_streams_test, without_a_wait_a_read_blocks_and_stopping_gives_the_
     EXPECT_EQ(12, number);
     stop_watching_input();
     EXPECT_EQ(&piped.unused, piped.in.rdbuf());
+}
+
+// The window's connection stands in as a pipe: its readiness must call the wait at once, not
+// when the period (a minute here) is over.
+TEST(standard_streams_test, a_readable_events_descriptor_calls_the_wait_at_once) {
+    Piped piped;
+    int events[2] = {-1, -1};
+    ASSERT_EQ(0, pipe(events));
+    ASSERT_EQ(1, write(events[1], "e", 1));
+    int waits = 0;
+    set_input_wait(
+        [&] {
+            ++waits;
+            char event = 0;
+            EXPECT_EQ(1, read(events[0], &event, 1)); // the window's events, handled
+            piped.input.type("3\n");
+            return true;
+        },
+        60'000, events[0]);
+    const auto asked = std::chrono::steady_clock::now();
+    int number = 0;
+    EXPECT_TRUE(piped.in >> number);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
+    EXPECT_EQ(3, number);
+    EXPECT_EQ(1, waits);
+    set_input_wait(nullptr, 1);
+    close(events[0]);
+    close(events[1]);
 }

@@ -239,6 +239,9 @@ bool prepare_full_screen() {
 // Not raylib's: not recorded.
 void watch_window_exposure(bool /*on*/) {}
 
+// No display: the fight's waits look at the double at the menu's pace.
+int window_events_fd() { return -1; }
+
 bool window_exposed() {
     const bool exposed = state.exposed;
     state.exposed = false;

@@ -33,4 +33,9 @@ bool prepare_full_screen();
 void watch_window_exposure(bool on);
 bool window_exposed();
 
+// While the fight waits for the player: a descriptor that turns readable when the window has
+// events to handle (the window library's connection to the display), or -1 where the layer has
+// none to give.
+int window_events_fd();
+
 #endif

@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <string>
 
+// GLFW's own way to its X connection (its native API, which raylib.h does not declare), weak so
+// that a raylib built without it still links: the fight's waits then look at the window at the
+// menu's pace.
+extern "C" __attribute__((weak)) void* glfwGetX11Display(void);
+
 namespace {
 
 static_assert(LOG_TRACE == raylib_log::trace && LOG_WARNING == raylib_log::warning &&
@@ -58,4 +63,8 @@ bool prepare_full_screen() {
     }
     ToggleBorderlessWindowed();
     return false;
+}
+
+int window_events_fd() {
+    return glfwGetX11Display != nullptr ? display_connection_fd(glfwGetX11Display()) : -1;
 }

@@ -410,6 +410,11 @@ bool prepare_full_screen() {
 void watch_window_exposure(bool /*on*/) {}
 bool window_exposed() { return false; }
 
+int window_events_fd() {
+    return platform.x11 && platform.window != nullptr ? sdl2_x11::connection_fd(platform.window)
+                                                      : -1;
+}
+
 void InitWindow(int width, int height, const char* title) {
     if (platform.window != nullptr) {
         return;

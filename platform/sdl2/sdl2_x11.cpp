@@ -66,6 +66,15 @@ bool window_manager_running(SDL_Window* window) {
     return read && type == XA_WINDOW && count == 1;
 }
 
+int connection_fd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return -1;
+    }
+    return ConnectionNumber(info.info.x11.display);
+}
+
 bool compositing_manager_running(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -16,6 +16,9 @@ void stop_watching_display_connection();
 // full screen through the window manager would only wait for nothing.
 bool window_manager_running(SDL_Window* window);
 
+// The descriptor of SDL's connection to the X display, or -1 off X11.
+int connection_fd(SDL_Window* window);
+
 // Whether a compositing manager draws the window's screen (it owns _NET_WM_CM_S<screen>); false
 // off X11.
 bool compositing_manager_running(SDL_Window* window);

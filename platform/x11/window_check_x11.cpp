@@ -218,6 +218,10 @@ void watch_window_exposure(bool on) {
     }
 }
 
+int display_connection_fd(void* display) {
+    return display != nullptr ? ConnectionNumber(static_cast<Display*>(display)) : -1;
+}
+
 bool window_exposed() {
     bool exposed = false;
     while (watcher != nullptr && XPending(watcher) > 0) {
