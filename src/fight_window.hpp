@@ -1,5 +1,5 @@
-// The window while the console fight waits for the player: polled at the menu's pace so that
-// it keeps answering its window manager, drawn again when it comes back, and closed by the
+// The window while the console fight waits for the player: its events handled as they come so
+// that it keeps answering its window manager, drawn again when it comes back, and closed by the
 // player as the end of input would end the fight. Shared by both programs.
 #pragma once
 
@@ -9,11 +9,11 @@
 using FightPicture = std::function<void()>;
 
 // From now until release_window: every wait of the fight for standard input tends the window
-// (tend_window) about once per menu frame.
+// (tend_window) whenever it has events, and a few times a second anyway.
 void keep_window_in_fight(FightPicture picture);
 
 // One step of that wait: handles the window's events, and draws the picture again when the
-// window is restored or gets the focus back. False once the player has asked the window to
+// window is restored, gets the focus back or is uncovered. False once the player has asked the window to
 // close (the close button or Escape): the wait ends as at the end of input.
 bool tend_window();
 
