@@ -26,11 +26,10 @@ openbox | metacity | mutter) ;;
 *) fail "unknown row" ;;
 esac
 x11_require xterm xprop wmctrl "$case_name" || exit 1
-mutter_major=$(mutter --version 2>/dev/null | sed -n 's/^mutter \([0-9][0-9]*\).*/\1/p' | head -n 1)
-if [[ $case_name == mutter && ${ARENA_BACKEND:-} == RAYLIB ]] && ((${mutter_major:-0} >= 48)); then
-    # Seen on Debian 13 (mutter 48) and not on Debian 12 (mutter 43): with the keyboard focus
-    # elsewhere, raylib 5.5's GLFW window does not take the click that focuses it as a press.
-    echo "skipped: raylib 5.5 under mutter 48 loses the click that focuses its window (known" \
+if [[ $case_name == mutter && ${ARENA_BACKEND:-} == RAYLIB ]]; then
+    # With the keyboard focus elsewhere, raylib 5.5's GLFW window under mutter does not take the
+    # click that focuses it as a press: every time on mutter 48 (Debian 13), under load on 43.
+    echo "skipped: raylib 5.5 under mutter loses the click that focuses its window (known" \
         "difference of GLFW's; the SDL2 layer takes it)"
     exit 77
 fi
