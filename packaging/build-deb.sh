@@ -46,6 +46,19 @@ if [[ ! -f $deb ]]; then
     ls "$build"/*.deb >&2 2>/dev/null || true
     exit 1
 fi
+# CPack counts each directory in Installed-Size by its size on disk, which differs from one file
+# system to another. dpkg's own rule (deb-substvars(5)) depends on the files alone: each regular
+# file's size in KiB rounded up, plus 1 KiB for every other entry. The package is rebuilt by
+# dpkg-deb with that figure, its times still the changelog's.
+tree=$build/deb-tree
+rm -rf "$tree"
+dpkg-deb -R "$deb" "$tree"
+installed_size=$(find "$tree" -mindepth 1 -path "$tree/DEBIAN" -prune -o \
+    \( -type f -printf '%s\n' -o -printf '1024\n' \) |
+    awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
+sed -i "s/^Installed-Size: .*/Installed-Size: $installed_size/" "$tree/DEBIAN/control"
+dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
+rm -rf "$tree"
 upstream=${version%-*}
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p;T;q' \
     "$here/io.github.combat_vorrhal.Arena.metainfo.xml")

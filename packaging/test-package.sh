@@ -29,6 +29,7 @@ if [[ ${CI:-} == true ]] || ! installed; then
 fi
 
 work=$(mktemp -d)
+rebuild_dir= # the second build's tree, when it is outside $work
 
 remove_package() {
     if installed; then
@@ -43,7 +44,7 @@ cleanup() {
         echo "FAIL: could not remove $package" >&2
         status=1
     fi
-    rm -rf "$work"
+    rm -rf "$work" ${rebuild_dir:+"$rebuild_dir"}
     if ((status == 0)); then
         echo "package test: passed"
     else
@@ -68,29 +69,30 @@ deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no package at $deb"
 "$root/scripts/install-deps.sh" package
 
-step "reproducible? the same sources built again elsewhere, later"
+step "reproducible: the same sources built again elsewhere, later"
 # As Debian's reproducible-builds checks do: the whole tree in another folder, built there at
-# another time (the first build took longer than the clock's second). Reported, not yet a
-# failure: on Debian 12 the two are the same bytes; one CI run on Debian 13 found them
-# different, which no run by hand there has shown since.
+# another time (the first build took longer than the clock's second), on another file system
+# where there is one (/dev/shm), as sizes on disk differ between file systems.
 elsewhere=$work/elsewhere
-mkdir "$elsewhere"
+if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) != "$(stat -f -c %T "$root")" ]]; then
+    rebuild_dir=$(mktemp -d /dev/shm/combat-vorrhal-rebuild.XXXXXX)
+    elsewhere=$rebuild_dir
+fi
+mkdir -p "$elsewhere"
 tar -C "$root" --exclude='./.git' --exclude='./build*' -cf - . | tar -C "$elsewhere" -xf -
 "$elsewhere/packaging/build-deb.sh" </dev/null >"$work/rebuild.log" 2>&1 ||
     { cat "$work/rebuild.log" >&2 && fail "the second build failed"; }
 again=$elsewhere/build-deb/$(basename "$deb")
-if cmp -s "$deb" "$again"; then
-    echo "reproducible: the same bytes"
-else
-    echo "reproducible: NOT the same bytes; what differs:"
+if ! cmp -s "$deb" "$again"; then
     mkdir "$work/first" "$work/second"
     dpkg-deb -R "$deb" "$work/first"
     dpkg-deb -R "$again" "$work/second"
-    diff -r "$work/first" "$work/second" || true
-    ar tv "$deb"
-    ar tv "$again"
-    rm -rf "$work/first" "$work/second"
+    diff -r "$work/first" "$work/second" >&2 || true
+    ar tv "$deb" >&2
+    ar tv "$again" >&2
+    fail "built again in $elsewhere, the package is not the same bytes (what differs is above)"
 fi
+echo "the same bytes, built again in $elsewhere"
 rm -rf "$elsewhere"
 
 step "lintian"
