@@ -11,10 +11,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 lists=("$top/scripts/packages-build.txt")
 for set in "$@"; do
     case $set in
-    test) lists+=("$top/scripts/packages-test.txt") ;;
+    test) lists+=("$top/scripts/packages-desktop.txt" "$top/scripts/packages-test.txt") ;;
     deb) lists+=("$top/packaging/packages-deb.txt") ;;
-    package) lists+=("$top/packaging/packages-deb.txt" "$top/packaging/packages-test.txt") ;;
-    bench) lists+=("$top/scripts/packages-bench.txt") ;;
+    package) lists+=("$top/packaging/packages-deb.txt" "$top/scripts/packages-desktop.txt"
+        "$top/packaging/packages-test.txt") ;;
+    bench) lists+=("$top/scripts/packages-desktop.txt" "$top/scripts/packages-bench.txt") ;;
     chroot) lists+=("$top/scripts/packages-chroot.txt") ;;
     *) echo "install-deps.sh: unknown set '$set' (test, deb, package, bench, chroot)" >&2 && exit 2 ;;
     esac
