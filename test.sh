@@ -10,20 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test package
 
+# shellcheck source=scripts/tally.sh
+source scripts/tally.sh
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-passed=0
 # step NAME COMMAND...: runs one step, its output also kept to count the tests it ran.
 step() {
-    local name=$1 found
+    echo "== $1"
     shift
-    echo "== $name"
-    : >"$log"
     "$@" 2>&1 | tee "$log"
-    found=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$log" |
-        awk '{ n += $1 } END { print n + 0 }')
-    # A step that is not a CTest run counts as one test.
-    passed=$((passed + (found > 0 ? found : 1)))
+    tally_log "$log"
 }
 
 suite() {
@@ -38,4 +34,4 @@ step "test suite under sanitizers" scripts/sanitize.sh
 step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
 step "Debian package: build, check, play; installed and removed where test-package.sh may" packaging/test-package.sh
 
-echo "total: $passed passed, 0 failed"
+tally_report
