@@ -16,18 +16,16 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
     switch (menu_click(buttons.empty() ? nullptr : &buttons[PLAY_BUTTON].rect,
                        buttons.empty() ? nullptr : &buttons[QUIT_BUTTON].rect)) {
     case MenuClick::play: {
-        // The window shows the menu as it was clicked for the whole fight.
+        // Through the fight the window shows the menu as it was clicked.
         const std::vector<Button> shown = buttons;
         buttons.clear(); // the menu is gone for the rest of the run
-        keep_window_in_fight([&shown] {
+        const auto menu = [&shown] {
             BeginDrawing();
             ClearBackground(BLACK);
             draw_buttons(shown);
             EndDrawing();
-        });
-        init_combat(hero, roster);
-        release_window();
-        if (fight_ends_the_game()) {
+        };
+        if (fight_in_window(menu, [&] { init_combat(hero, roster); })) {
             running = false;
         }
         break;

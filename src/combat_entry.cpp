@@ -5,7 +5,6 @@
 
 #include "combat.hpp"
 #include "combat_interface.hpp"
-#include "fight_window.hpp"
 #include "raylib.h"
 
 // The roster comes by value: the fight is entered with the caller's copy.
@@ -13,13 +12,9 @@ void init_combat(Player& hero,
                  std::vector<Ennemy> roster, // NOLINT(performance-unnecessary-value-param)
                  const std::vector<int>& screen) {
     std::vector<Ennemy> party = make_party(roster);
-    Player entering = hero; // the bar's frame shows the hero as the fight found it
     display_combat_interface(hero, party, screen);
     // The fight is played in the terminal the game was started from: once the bar's frame is
     // shown, the full-screen window steps aside so that the terminal is in front, with the keys.
     MinimizeWindow();
-    keep_window_in_fight(
-        [&entering, &screen] { draw_combat_interface(combat_interface_bar(entering, screen)); });
     combat(hero, party);
-    release_window();
 }

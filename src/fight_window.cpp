@@ -71,3 +71,10 @@ void release_window() {
 bool window_closed_in_fight() { return closed; }
 
 bool fight_ends_the_game() { return output_failed() || window_closed_in_fight(); }
+
+bool fight_in_window(FightPicture shown, const std::function<void()>& fight) {
+    keep_window_in_fight(std::move(shown));
+    fight();
+    release_window();
+    return fight_ends_the_game();
+}

@@ -13,8 +13,8 @@ using FightPicture = std::function<void()>;
 void keep_window_in_fight(FightPicture picture);
 
 // One step of that wait: handles the window's events, and draws the picture again when the
-// window is restored, gets the focus back or is uncovered. False once the player has asked the window to
-// close (the close button or Escape): the wait ends as at the end of input.
+// window is restored, gets the focus back or is uncovered. False once the player has asked the
+// window to close (the close button or Escape): the wait ends as at the end of input.
 bool tend_window();
 
 // Reads block again; the picture is dropped.
@@ -26,3 +26,7 @@ bool window_closed_in_fight();
 // The rule after a fight, both programs': the game ends with the fight when nobody can see what
 // it printed (a write to standard output failed) or the player closed the window during it.
 bool fight_ends_the_game();
+
+// One fight as both programs play it from their menus: the window kept alive and showing picture
+// (keep_window_in_fight), the fight, the window released; then the rule above.
+bool fight_in_window(FightPicture picture, const std::function<void()>& fight);

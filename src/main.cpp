@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat_entry.hpp"
+#include "combat_interface.hpp"
 #include "fight_window.hpp"
 #include "game_window.hpp"
 #include "raylib.h"
@@ -15,13 +16,18 @@ void handle_menu(std::vector<Button>& buttons, Player& hero, std::vector<Ennemy>
                  bool& running, const std::vector<int>& screen) {
     switch (menu_click(buttons.empty() ? nullptr : &buttons[PLAY_BUTTON].rect,
                        buttons.empty() ? nullptr : &buttons[QUIT_BUTTON].rect)) {
-    case MenuClick::play:
+    case MenuClick::play: {
         buttons.clear(); // the menu is gone for the rest of the run
-        init_combat(hero, roster, screen);
-        if (fight_ends_the_game()) {
+        // Through the fight the window shows the bar's frame, the hero as the fight found them.
+        Player entering = hero;
+        const auto bar = [&entering, &screen] {
+            draw_combat_interface(combat_interface_bar(entering, screen));
+        };
+        if (fight_in_window(bar, [&] { init_combat(hero, roster, screen); })) {
             running = false;
         }
         break;
+    }
     case MenuClick::quit:
         running = false;
         break;
