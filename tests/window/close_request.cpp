@@ -1,5 +1,7 @@
 // Asks an X window to close the way a window manager's close button does: a WM_DELETE_WINDOW
 // client message. Usage: close_request WINDOW_ID (decimal or 0x hex), on $DISPLAY.
+#include "x11_probe.hpp"
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -10,20 +12,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: close_request WINDOW_ID\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x11_probe::open_display("close_request");
     if (display == nullptr) {
-        std::fprintf(stderr, "close_request: cannot open the display\n");
         return 1;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    const Status sent = x11_probe::send_protocol(display, window, "WM_DELETE_WINDOW", CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
     return sent != 0 ? 0 : 1;

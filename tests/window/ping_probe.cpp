@@ -4,9 +4,10 @@
 // Exit 0 and the round trip in milliseconds on standard output when the answer comes within
 // TIMEOUT_MS; 1 when it does not; 2 when the window cannot be pinged (no such window, or
 // _NET_WM_PING missing from its WM_PROTOCOLS) or on a usage error.
+#include "x11_probe.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,17 +62,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ping_probe WINDOW_ID TIMEOUT_MS\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x11_probe::open_display("ping_probe");
     if (display == nullptr) {
-        std::fprintf(stderr, "ping_probe: cannot open the display\n");
         return 2;
     }
     pinged = window_id;
     XSetErrorHandler(on_error);
     const Window root = DefaultRootWindow(display);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    if (!lists_ping(display, pinged, ping)) {
+    if (!lists_ping(display, pinged, XInternAtom(display, "_NET_WM_PING", False))) {
         std::fprintf(stderr,
                      "ping_probe: window 0x%lx does not list _NET_WM_PING in WM_PROTOCOLS\n",
                      pinged);
@@ -94,42 +92,20 @@ int main(int argc, char** argv) {
         stamp = server_time(display, own);
     }
 
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = pinged;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = static_cast<long>(stamp);
-    event.xclient.data.l[2] = static_cast<long>(pinged);
-    XSendEvent(display, pinged, False, NoEventMask, &event);
+    x11_probe::send_ping(display, pinged, stamp);
     XFlush(display);
     const auto sent = std::chrono::steady_clock::now();
     const auto deadline = sent + std::chrono::milliseconds(timeout_ms);
 
-    for (;;) {
-        while (XPending(display) > 0) {
-            XNextEvent(display, &event);
-            const XClientMessageEvent& answer = event.xclient;
-            if (event.type == ClientMessage && answer.window == root &&
-                answer.message_type == protocols && answer.format == 32 &&
-                static_cast<Atom>(answer.data.l[0]) == ping &&
-                static_cast<Time>(answer.data.l[1]) == stamp &&
-                static_cast<Window>(answer.data.l[2]) == pinged) {
-                const std::chrono::duration<double, std::milli> trip =
-                    std::chrono::steady_clock::now() - sent;
-                std::printf("%.1f\n", trip.count());
-                XCloseDisplay(display);
-                return 0;
-            }
+    XEvent event{};
+    while (x11_probe::next_event(display, deadline, event)) {
+        if (x11_probe::is_ping_answer(display, event, pinged, stamp)) {
+            const std::chrono::duration<double, std::milli> trip =
+                std::chrono::steady_clock::now() - sent;
+            std::printf("%.1f\n", trip.count());
+            XCloseDisplay(display);
+            return 0;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left.count()) + 1);
     }
     std::fprintf(stderr, "ping_probe: window 0x%lx did not answer _NET_WM_PING within %lu ms\n",
                  pinged, timeout_ms);

@@ -11,9 +11,10 @@
 // Then a _NET_WM_PING, which the owner answers once it has handled what came before. Prints the
 // id the owner is made to name ("named 0x..."), then "answered" (status 0), "window gone"
 // (status 4: the owner ended) or "no answer" (status 1, after 10 s).
+#include "x11_probe.hpp"
+
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -59,14 +60,9 @@ Window frame_race(Display* display, Window window) {
 }
 
 void drag_enter(Display* display, Window window, Window source) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "XdndEnter", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(source);
-    event.xclient.data.l[1] = (5L << 24) | 1; // version 5, more types than fit: read the list
-    XSendEvent(display, window, False, NoEventMask, &event);
+    // Version 5, more types than fit: read the list.
+    x11_probe::send_client_message(display, window, XInternAtom(display, "XdndEnter", False),
+                                   static_cast<long>(source), (5L << 24) | 1);
 }
 
 // The highest id of the range WINDOW's connection makes its resources in: Xlib hands ids out
@@ -78,54 +74,24 @@ Window unmade_id(Display* display, Window window) {
 }
 
 // What the ping carries where a window manager puts the time, to know its answer.
-constexpr long ping_cookie = 0x5eed;
+constexpr Time ping_cookie = 0x5eed;
 
-void send_ping(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
-    event.xclient.data.l[1] = ping_cookie;
-    event.xclient.data.l[2] = static_cast<long>(window);
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
-// Waits for the owner's answer to the ping, which comes to the root, or for the end of its
-// window.
+// Waits for the owner's answer to the ping, or for the end of its window.
 int await_answer(Display* display, Window window) {
-    const Window root = DefaultRootWindow(display);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    XEvent event{};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        while (XPending(display) > 0) {
-            XNextEvent(display, &event);
-            if (event.type == ClientMessage && event.xclient.window == root &&
-                event.xclient.message_type == protocols &&
-                static_cast<Atom>(event.xclient.data.l[0]) == ping &&
-                event.xclient.data.l[1] == ping_cookie &&
-                static_cast<Window>(event.xclient.data.l[2]) == window) {
-                std::puts("answered");
-                return 0;
-            }
-            if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
-                std::puts("window gone");
-                return 4;
-            }
+    XEvent event{};
+    while (x11_probe::next_event(display, deadline, event)) {
+        if (x11_probe::is_ping_answer(display, event, window, ping_cookie)) {
+            std::puts("answered");
+            return 0;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            std::puts("no answer");
-            return 1;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+            std::puts("window gone");
+            return 4;
         }
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left.count()));
     }
+    std::puts("no answer");
+    return 1;
 }
 
 } // namespace
@@ -135,9 +101,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: x_fault_client frame_race|drag_gone|drag_unmade WINDOW\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x11_probe::open_display("x_fault_client");
     if (display == nullptr) {
-        std::fprintf(stderr, "x_fault_client: cannot open the display\n");
         return 1;
     }
     const Window window = std::strtoul(argv[2], nullptr, 0);
@@ -165,7 +130,8 @@ int main(int argc, char** argv) {
     std::printf("named 0x%lx\n", named);
     std::fflush(stdout);
 
-    send_ping(display, window);
+    x11_probe::send_ping(display, window, ping_cookie);
+    XSync(display, False);
     const int status = await_answer(display, window);
     XCloseDisplay(display);
     return status;
