@@ -10,27 +10,13 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
 source "$here/../tests/window/x11_helpers.sh"
+# shellcheck source=SCRIPTDIR/bench_lib.sh
+source "$here/bench_lib.sh"
 
 seconds=10 runs=3
-while [[ ${1-} == --* ]]; do
-    case $1 in
-    --seconds) seconds=$2 ;;
-    --runs) runs=$2 ;;
-    *)
-        echo "unknown option $1" >&2
-        exit 2
-        ;;
-    esac
-    shift 2
-done
-(($# >= 1)) || {
-    sed -n 's/^# Usage: //p' "$0" >&2
-    exit 2
-}
+bench_options 1 seconds runs -- "$@"
+set -- "${bench_operands[@]}"
 x11_require Xvfb xdotool openbox || exit 1
-
-work=$(mktemp -d)
-trap 'x11_stop_wm "$work"; x11_clean_up "$work"' EXIT
 
 # cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat).
 cpu_ns() {
@@ -47,26 +33,23 @@ measure() {
     fi
     rm -f "$work/stdin"
     x11_start_program "$work" "$display" "$program" || return 1
-    pid=$X11_PROGRAM_PID
     x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" || return 1
     x11_held_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 10 || return 1
-    sleep 1 # the minimising and the frames around the click are not the wait
+    # Not measured: the frames around the click, and the minimising under a window manager.
+    sleep 1
     p0=$(cpu_ns "$pid") s0=$(cpu_ns "$server") t0=$(date +%s%N)
-    sleep "$seconds"
+    sleep "$seconds" # the wait measured
     p1=$(cpu_ns "$pid") s1=$(cpu_ns "$server") t1=$(date +%s%N)
     kill -0 "$pid" 2>/dev/null || return 1
     awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
         'BEGIN { printf "%.3f %.3f\n", 100 * p / t, 100 * s / t }'
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    X11_PROGRAM_PID=
     exec 4>&-
     x11_stop_wm "$work"
     x11_stop_xvfb "$work"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "Machine: $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(nproc) cores;" \
     "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -84,8 +67,8 @@ for program in "$@"; do
                 exit 1
             }
         done
-        prog=$(cut -d' ' -f1 "$work/runs" | median)
-        serv=$(cut -d' ' -f2 "$work/runs" | median)
+        prog=$(cut -d' ' -f1 "$work/runs" | bench_median)
+        serv=$(cut -d' ' -f2 "$work/runs" | bench_median)
         both=$(awk -v a="$prog" -v b="$serv" 'BEGIN { printf "%.3f", a + b }')
         desktop=$([[ $wm == none ]] && echo "Xvfb" || echo "$wm")
         verdict=ok

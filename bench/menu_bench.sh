@@ -10,31 +10,17 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
 source "$here/../tests/window/x11_helpers.sh"
+# shellcheck source=SCRIPTDIR/bench_lib.sh
+source "$here/bench_lib.sh"
 
 seconds=10 runs=3 sizes="1920x1080 3840x2160"
-while [[ ${1-} == --* ]]; do
-    case $1 in
-    --seconds) seconds=$2 ;;
-    --runs) runs=$2 ;;
-    --sizes) sizes=$2 ;;
-    *)
-        echo "unknown option $1" >&2
-        exit 2
-        ;;
-    esac
-    shift 2
-done
-(($# >= 2)) || {
-    sed -n 's/^# Usage: //p' "$0" >&2
-    exit 2
-}
+bench_options 2 seconds runs sizes -- "$@"
+set -- "${bench_operands[@]}"
 watch=$1
 shift
 x11_require Xvfb || exit 1
 read -r -a size_list <<<"$sizes"
 
-work=$(mktemp -d)
-trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
 perf_args=()
 if command -v perf >/dev/null 2>&1 &&
     perf trace -e clock_nanosleep -o /dev/null -- true >/dev/null 2>&1; then
@@ -50,11 +36,7 @@ echo "Each program idles on its menu for $seconds s, $runs runs a size; medians 
 echo
 
 # median KEY FILE: the median of KEY's values over the runs in FILE (lines of key=value).
-median() {
-    tr ' ' '\n' <"$2" | sed -n "s/^$1=//p" | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2];
-            else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+median() { tr ' ' '\n' <"$2" | sed -n "s/^$1=//p" | bench_median; }
 
 # verdict CONDITION: "ok" or "MISSED" for an awk condition on the figures. It runs in $(...),
 # so misses are counted in a file.

@@ -185,15 +185,19 @@ check_files() {
 # fight compared line for line with its transcript, and the entry's command in a terminal under
 # a window manager, which must give the terminal the screen and the keys once Play is clicked.
 play() {
-    local tree=$1 entry program
+    local tree=$1 entry program ping_probe=$work/ping_probe
+    # The end-to-end scripts' window manager's ping, built from the test's own source.
+    [[ -x $ping_probe ]] || c++ -std=c++20 -O2 -Wall -Wextra -o "$ping_probe" \
+        "$root/tests/window/ping_probe.cpp" -lX11 || fail "could not build ping_probe"
     for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
         io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
         entry=$tree/usr/share/applications/${entry_row%%:*}
         program=$(entry_command "$entry" "$tree")
         step "playing $program (its entry's Exec line)"
-        bash "$e2e/programs_test.sh" fight "$program" "$e2e" || fail "a fight with $program"
+        bash "$e2e/programs_test.sh" fight "$program" "$e2e" "$ping_probe" ||
+            fail "a fight with $program"
         step "playing $program from a terminal under ${entry_row#*:} (its entry: Terminal=true)"
-        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" ||
+        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" "$ping_probe" ||
             fail "playing $(basename "$entry") from a desktop"
     done
 }

@@ -4,7 +4,7 @@
 # the terminal: the fight is typed into whatever has the focus, as a person types, and read
 # from the terminal's own record of what it showed. Then the game is ended the way the row
 # says, and nothing of it may be left running.
-#   desktop_test.sh ROW PROGRAM DESKTOP_ENTRY
+#   desktop_test.sh ROW PROGRAM DESKTOP_ENTRY PING_PROBE
 # PROGRAM is what the entry's Exec line starts (arena or arena_basic); the window's class must
 # be the entry's StartupWMClass. A row is WM_ENDING:
 #   escape: after the fight, bring the window back (as a task bar does) and press Escape
@@ -21,9 +21,10 @@ set -u
 case_name=$1
 program=$2
 entry=$3
+ping_probe=$4
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
 wm=${case_name%%_*}
 ending=${case_name#*_}
@@ -38,16 +39,8 @@ esac
 
 terminal_pid=
 watcher_pid=
-desktop_cleanup() {
-    [[ -n $watcher_pid ]] && kill "$watcher_pid" 2>/dev/null
-    [[ -n $terminal_pid ]] && kill -9 "$terminal_pid" 2>/dev/null
-    [[ -n ${game_pid:-} ]] && kill -9 "$game_pid" 2>/dev/null
-    x11_stop_wm "$work"
-    e2e_cleanup
-}
-trap desktop_cleanup EXIT
 
-x11_require xterm xprop wmctrl pgrep || exit 1
+x11_require xterm xprop wmctrl pgrep || fail "missing tool"
 grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ -n $wm_class ]] || fail "$entry names no StartupWMClass"
@@ -63,8 +56,9 @@ fi
 
 # The terminal's record of everything it showed: the fight's output and the echo of the keys.
 log=$work/terminal.log
-e2e_extra_log=$log
+fail_logs+=("$log")
 # The terminal runs the program through sh only to write down its exit status.
+# shellcheck disable=SC2016 # sh expands them
 DISPLAY=$display xterm -geometry 80x30+0+0 -bg '#204060' -fg white -l -lf "$log" \
     -e sh -c '"$1"; echo $? >"$0"' "$work/status" "$program" >"$work/terminal.out" 2>&1 &
 terminal_pid=$!
@@ -80,6 +74,7 @@ e2e_wait_menu 15
 game=$(x11_wait_window "$display" "Combat Vorrhal")
 game_pid=$(x11_window_pid "$display" "$game")
 [[ -n $game_pid ]] || fail "the game's window names no process"
+pid=$game_pid # the terminal's child's child, ended by the clean-up if still there
 
 # What task bars and docks read: the class that groups the window with its entry, the icon.
 class=$(DISPLAY=$display timeout 5 xprop -id "$game" -notype WM_CLASS | sed -n 's/^WM_CLASS = //p')
@@ -138,23 +133,17 @@ since_close() {
     local now=$EPOCHREALTIME
     echo $(((${now//[.,]/} - ${closed_at//[.,]/}) / 1000))
 }
-# wait_end SECONDS: waits for the game to end (then ended_ms is its time after the close) or a
-# kill prompt to run (prompt_at says when).
-wait_end() {
-    local limit=$(($1 * 50)) i
-    ended_ms=
-    for ((i = 0; i < limit; i++)); do
-        if game_gone; then
-            ended_ms=$(since_close)
-            return 0
-        fi
-        if [[ -s $prompts ]]; then
-            prompt_at=" ($(since_close) ms after the close)"
-            return 1
-        fi
-        sleep 0.02
-    done
-    return 1
+# ended_or_prompted: true once the game has ended (then ended_ms is its time after the close, to
+# the wait's tenth of a second) or a kill prompt has run (prompt_at says when).
+ended_ms=
+ended_or_prompted() {
+    if game_gone; then
+        ended_ms=$(since_close)
+    elif [[ -s $prompts ]]; then
+        prompt_at=" ($(since_close) ms after the close)"
+    else
+        return 1
+    fi
 }
 prompt_at=
 prompt_check() {
@@ -175,7 +164,7 @@ if [[ $ending == revive_and_close ]]; then
     closed_at=$EPOCHREALTIME
     # A window manager gives a window that does not answer about 5 s before it offers to kill
     # it: waiting longer lets a hung game show as the prompt it brings.
-    wait_end 10
+    x11_wait_for 10 ended_or_prompted
     prompt_check
     [[ -n $ended_ms ]] || fail "the game still runs 10 s after the close"
     ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
@@ -200,23 +189,33 @@ fi
 DISPLAY=$display timeout 5 xdotool type --delay 20 $'4\n'
 # The pass ends with Arzkalin's third turn, and with it the fight.
 wait_count 3 "^Arzkalin (casts|fails) "
-sleep 0.5
-(($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
-x11_alive "$game_pid" || fail "the game ended with the fight"
-terminal_in_front || fail "the terminal did not stay in front after the fight"
+# The game still runs, minimised behind the terminal: checked once the terminal is seen, and
+# first when it is not, to name what went wrong.
+behind_terminal() {
+    e2e_expect_running "after the fight" "$game"
+    terminal_in_front || fail "the terminal did not stay in front after the fight"
+}
 x11_wait_pixels "$display" "$work/after.ppm" 2 "$terminal_pixel" ||
-    fail "the end of the fight is not shown"
+    { behind_terminal && fail "the end of the fight is not shown"; }
+behind_terminal
+# That the fight ended at 4 is read from the record once the game has ended: a next turn would
+# print its menu at once, before the game takes the ending's Escape or close.
+fight_ended_at_4() {
+    (($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
+}
 
 case $ending in
 escape)
     DISPLAY=$display timeout 5 xdotool windowactivate "$game"
+    # Drawn after the fight: the game lives on past it.
     x11_wait_pixels "$display" "$work/back.ppm" 5 "${black_pixels[@]}" "440 200 0 0 0" ||
-        fail "the window did not come back full screen and black"
+        { fight_ended_at_4 && fail "the window did not come back full screen and black"; }
     x11_key "$display" Escape
     ;;
 close_window) DISPLAY=$display timeout 5 wmctrl -i -c "$game" ;;
 close_terminal)
     close_terminal
+    fight_ended_at_4
     echo "ok: $name $case_name"
     exit 0
     ;;
@@ -227,4 +226,5 @@ x11_wait_exit "$terminal_pid" 5 || fail "still running 5 s after the game was cl
 terminal_pid=
 [[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "exit status '$(cat "$work/status")'"
 x11_alive "$game_pid" && fail "the game is still running"
+fight_ended_at_4
 echo "ok: $name $case_name"

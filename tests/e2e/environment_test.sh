@@ -5,38 +5,33 @@
 # the mode rows, the monitor's video mode before, while shown and after each way of ending.
 # Every wait has a limit, so a program that hangs fails its row.
 #   environment_test.sh ROW PROGRAM BACKEND
-# The rows, with the backends each runs on (CMake registers one test per row and program from
-# these lines, for the backend the build has):
-# row stdout_closed: sdl2 raylib
-# row stderr_closed: sdl2 raylib
-# row all_closed: sdl2 raylib
-# row stdout_full: sdl2 raylib
-# row terminal_hangup: sdl2 raylib
-# row no_glx: sdl2 raylib
-# row depth_8: sdl2 raylib
-# row video_modes: sdl2 raylib
-# row faster_mode: sdl2 raylib
-# row wayland_only: sdl2
-# row second_screen: sdl2 raylib
+# The rows, for every backend but where a line names the backends they run on (CMake registers
+# one test per row and program from these lines, for the backend the build has):
+# rows: stdout_closed stderr_closed all_closed stdout_full terminal_hangup no_glx depth_8
+# rows: video_modes faster_mode second_screen
+# rows (sdl2): wayland_only
 set -u
 case_name=$1
 program=$2
 backend=$3
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
-grep -Eq "^# row $case_name: (.* )?$backend( |\$)" "$0" ||
+grep -Eq "^# rows( \((.* )?$backend( .*)?\))?:( .*)? $case_name( |\$)" "$0" ||
     fail "no row $case_name for the $backend backend"
 
-weston_pid=
-trap '[[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null; e2e_cleanup' EXIT
-
-# start REDIRECTIONS: the program on $display in the background, after the command words in
-# the array launcher if any, with REDIRECTIONS (as a shell reads them); its pid in $pid.
+# start STDIN STDOUT STDERR: the program on $display in the background, after the command words
+# in the array launcher if any, its standard input, output and error each the file named or,
+# named "closed", closed; its pid in $pid (the subshell becomes the program).
 launcher=()
 start() {
-    eval "DISPLAY=\$display \"\${launcher[@]}\" \"\$program\" $1 &"
+    (
+        if [[ $1 == closed ]]; then exec <&-; else exec <"$1"; fi
+        if [[ $2 == closed ]]; then exec >&-; else exec >"$2"; fi
+        if [[ $3 == closed ]]; then exec 2>&-; else exec 2>"$3"; fi
+        DISPLAY=$display exec "${launcher[@]}" "$program"
+    ) &
     pid=$!
 }
 
@@ -70,7 +65,7 @@ expect_one_line() {
 
 # refused LINE: the program, started on $display, ends at once with status 1 and LINE.
 refused() {
-    start "</dev/null >\"\$work/stdout\" 2>\"\$work/stderr\""
+    start /dev/null "$work/stdout" "$work/stderr"
     x11_wait_exit "$pid" 10 || fail "still running 10 s after start"
     pid=
     expect_one_line 1 "$1"
@@ -86,7 +81,7 @@ current_mode() {
 # after the end is the same. A signal is sent as a terminal or a session manager sends it.
 modes_kept_by_each_ending() {
     local mode ending status before shown after
-    x11_require xrandr || exit 1
+    x11_require xrandr || fail "missing tool"
     for mode in "$@"; do
         # shellcheck disable=SC2086 # a modeline is several words
         DISPLAY=$display xrandr --newmode $mode || fail "xrandr --newmode $mode"
@@ -97,7 +92,7 @@ modes_kept_by_each_ending() {
         # Jobs of a script start with SIGINT ignored; a program started from a terminal has it.
         # shellcheck disable=SC2034,SC2054 # read by start; env takes a list with commas
         launcher=(env --default-signal=INT,TERM,HUP)
-        start "</dev/null >\"\$work/stdout\" 2>\"\$work/stderr\""
+        start /dev/null "$work/stdout" "$work/stderr"
         x11_wait_window "$display" "Combat Vorrhal" 10 >/dev/null ||
             fail "$ending: no window titled Combat Vorrhal"
         # The menu laid out on the whole monitor, its far corner black.
@@ -125,14 +120,14 @@ printf '0\n' >"$work/input"
 case $case_name in
 stdout_closed)
     e2e_start_xvfb
-    start "<\"\$work/input\" >&- 2>\"\$work/stderr\""
+    start "$work/input" closed "$work/stderr"
     e2e_wait_menu
     expect_dev_null 1
     fight_and_escape
     ;;
 stderr_closed)
     e2e_start_xvfb
-    start "<\"\$work/input\" >\"\$work/stdout\" 2>&-"
+    start "$work/input" "$work/stdout" closed
     e2e_wait_menu
     expect_dev_null 2
     fight_and_escape
@@ -140,7 +135,7 @@ stderr_closed)
     ;;
 all_closed)
     e2e_start_xvfb
-    start "<&- >&- 2>&-"
+    start closed closed closed
     e2e_wait_menu
     expect_dev_null 0 1 2
     fight_and_escape # no input: the fight ends at its first read
@@ -151,7 +146,7 @@ stdout_full)
     mkfifo "$work/stdin"
     exec 4<>"$work/stdin"
     printf '1\n1\n1\n' >&4
-    start "<\"\$work/stdin\" >/dev/full 2>\"\$work/stderr\""
+    start "$work/stdin" /dev/full "$work/stderr"
     e2e_wait_menu
     x11_held_click "$display" 960 540
     x11_wait_exit "$pid" 5 || fail "still running 5 s after Play with standard output full"
@@ -161,7 +156,7 @@ stdout_full)
 terminal_hangup)
     # The game in a terminal that is then closed, its hangup signal ignored (as under nohup
     # with the terminal kept): reads meet the end, writes fail with EIO.
-    x11_require script || exit 1
+    x11_require script || fail "missing tool"
     e2e_start_xvfb
     mkfifo "$work/keys"
     exec 4<>"$work/keys"
@@ -182,17 +177,17 @@ terminal_hangup)
     expect_one_line 1 "Combat Vorrhal: cannot write to standard output: Input/output error"
     ;;
 no_glx)
-    x11_require Xvfb xdotool xwd convert od || exit 1
+    x11_require Xvfb xdotool xwd convert od || fail "missing tool"
     display=$(x11_start_xvfb "$work" 1920x1080x24 -extension GLX) || fail "no X server"
     if [[ $backend == raylib ]]; then
         refused "Combat Vorrhal: cannot open a window: no OpenGL on DISPLAY=$display \(the X server has no GLX extension\)"
     else
-        start "<\"\$work/input\" >\"\$work/stdout\" 2>\"\$work/stderr\""
+        start "$work/input" "$work/stdout" "$work/stderr"
         fight_and_escape # the SDL2 layer draws without OpenGL
     fi
     ;;
 depth_8)
-    x11_require Xvfb || exit 1
+    x11_require Xvfb || fail "missing tool"
     display=$(x11_start_xvfb "$work" 1920x1080x8) || fail "no X server"
     if [[ $backend == raylib ]]; then
         refused "Combat Vorrhal: cannot open a window: no OpenGL on DISPLAY=$display \(the X server has no GLX extension\)"
@@ -218,19 +213,14 @@ faster_mode)
 wayland_only)
     # A Wayland session without X: weston draws its output into a window of the private X
     # server, where the test looks and clicks; the program itself sees Wayland only.
-    x11_require weston || exit 1
+    x11_require weston || fail "missing tool"
     e2e_start_xvfb
     mkdir -m 700 "$work/runtime"
     XDG_RUNTIME_DIR=$work/runtime DISPLAY=$display weston --backend=x11-backend.so \
         --use-pixman --width=1920 --height=1080 --shell=kiosk-shell.so --socket=arena \
         --no-config --idle-time=0 >"$work/weston.log" 2>&1 </dev/null &
-    weston_pid=$!
-    e2e_extra_log=$work/weston.log # shown by fail
-    for ((i = 0; i < 100; i++)); do
-        [[ -S $work/runtime/arena ]] && break
-        sleep 0.1
-    done
-    [[ -S $work/runtime/arena ]] || fail "weston did not start"
+    fail_logs+=("$work/weston.log")
+    x11_wait_for 10 test -S "$work/runtime/arena" || fail "weston did not start"
     mkfifo "$work/stdin"
     exec 4<>"$work/stdin"
     # In sanitizer builds: SDL's Wayland driver, libdecor and Mesa's EGL, which SDL unloads
@@ -253,10 +243,10 @@ wayland_only)
 second_screen)
     # DISPLAY names screen 1 of a server with two; screen 0 is smaller, so a window on the
     # wrong screen shows as the wrong layout too.
-    x11_require Xvfb xdotool xwd convert od xwininfo || exit 1
+    x11_require Xvfb xdotool xwd convert od xwininfo || fail "missing tool"
     server=$(x11_start_xvfb "$work" 1024x768x24 -screen 1 1920x1080x24) || fail "no X server"
     display=$server.1
-    start "<\"\$work/input\" >\"\$work/stdout\" 2>\"\$work/stderr\""
+    start "$work/input" "$work/stdout" "$work/stderr"
     e2e_wait_menu
     DISPLAY=$server.0 xwininfo -root -children | grep -q '"Combat Vorrhal"' &&
         fail "the window opened on screen 0"

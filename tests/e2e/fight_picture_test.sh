@@ -12,15 +12,8 @@ set -u
 case_name=$1
 program=$2
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
-
-picture_cleanup() {
-    [[ -n ${cover_pid:-} ]] && kill -9 "$cover_pid" 2>/dev/null
-    x11_stop_wm "$work"
-    e2e_cleanup
-}
-trap picture_cleanup EXIT
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
 if [[ $name == arena ]]; then
     # Corner square, the bar's frame and its full red fill, black around it.
@@ -44,8 +37,8 @@ x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicki
 
 case $case_name in
 restored)
-    iconic() { [[ $(x11_window_state "$display" "$game") == Iconic ]]; }
-    x11_wait_for 5 iconic || fail "the window was not minimised at the fight"
+    x11_wait_for 5 x11_window_in_state "$display" "$game" Iconic ||
+        fail "the window was not minimised at the fight"
     DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
     ;;
 uncovered)
@@ -58,7 +51,6 @@ uncovered)
         fail "the other window never covered the game's"
     kill "$cover_pid"
     wait "$cover_pid" 2>/dev/null
-    cover_pid=
     ;;
 esac
 x11_wait_pixels "$display" "$work/back.ppm" 5 "${picture[@]}" ||

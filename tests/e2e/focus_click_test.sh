@@ -10,28 +10,19 @@ set -u
 case_name=$1
 program=$2
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
-
-other_pid=
-focus_cleanup() {
-    [[ -n $other_pid ]] && kill -9 "$other_pid" 2>/dev/null
-    x11_stop_wm "$work"
-    e2e_cleanup
-}
-trap focus_cleanup EXIT
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
 case $case_name in
 openbox | metacity | mutter) ;;
 *) fail "unknown row" ;;
 esac
-x11_require xterm xprop wmctrl "$case_name" || exit 1
+x11_require xterm xprop wmctrl "$case_name" || fail "missing tool"
 if [[ $case_name == mutter && ${ARENA_BACKEND:-} == RAYLIB ]]; then
     # With the keyboard focus elsewhere, raylib 5.5's GLFW window under mutter does not take the
     # click that focuses it as a press: every time on mutter 48 (Debian 13), under load on 43.
-    echo "skipped: raylib 5.5 under mutter loses the click that focuses its window (known" \
+    skip "raylib 5.5 under mutter loses the click that focuses its window (known" \
         "difference of GLFW's; the SDL2 layer takes it)"
-    exit 77
 fi
 e2e_start_xvfb
 x11_start_wm "$work" "$display" "$case_name" || fail "no window manager"
@@ -41,7 +32,6 @@ game=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
 
 # Another window, small, in a corner, with the focus.
 DISPLAY=$display xterm -geometry 20x5+0+0 -title other >/dev/null 2>&1 &
-other_pid=$!
 other=$(x11_wait_window "$display" other 10) || fail "no other window"
 # The keyboard focus given to it at the X server (mutter 48 refuses a pager's request to
 # activate it, and may keep it under the full-screen game).
@@ -51,11 +41,6 @@ other_focused() {
 }
 x11_wait_for 10 other_focused || fail "the other window never got the focus"
 
-# As a person clicks: the pointer on the button, then the press. (GLFW under mutter misses where
-# the pointer is when the press follows its arrival within the same moment, as xdotool alone
-# can make it.)
-DISPLAY=$display timeout 5 xdotool mousemove 960 540
-sleep 0.3
 x11_held_click "$display" 960 540
 x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "the click that focused the window started no fight"
 type_line "4"

@@ -3,7 +3,7 @@
 # gives the fight some input nobody should type, and checks that the screens are exact up to
 # the bad input, the fight ends, the window stays usable, and a close request then ends the
 # program with status 0 (no signal, no hang). A few rows fault the window instead.
-#   hostile_input_test.sh ROW PROGRAM DATA_DIR [CLOSE_REQUEST], ROW one of the rows:
+#   hostile_input_test.sh ROW PROGRAM DATA_DIR CLOSE_REQUEST PING_PROBE, ROW one of the rows:
 # rows: empty closed dev_null random_megabyte nul_bytes crlf huge_number negative_number
 # rows: bad_targets word_at_menu word_in_casting word_at_target end_mid_combination
 # rows: endless_nines endless_zeros no_display close_in_menu close_during_fight server_gone
@@ -11,15 +11,16 @@ set -u
 case_name=$1
 program=$2
 data=$3
-close_request=${4:-}
+close_request=$4
+ping_probe=$5
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
 # What the fight reads in each row, and the transcript it must print (as arena_basic prints
 # it; see expected_transcript). first_turn: the first turn menu, then the fight ends at once
 # and Arzkalin still takes its turn in that pass.
-stdin_kind=file
+stdin_kind="file"
 transcript=first_turn
 case $case_name in
 empty) : >"$work/input" ;;
@@ -61,9 +62,10 @@ play_and_close() {
     # The fight is over when the window shows the empty menu again.
     x11_wait_pixels "$display" "$work/after.ppm" 10 "${black_pixels[@]}" ||
         fail "the fight did not end, or the window is not black after it"
+    # Still running after the fight and a click. What else the click did shows in the
+    # transcript, complete once the Escape after it has ended the program.
     x11_held_click "$display" 960 540
-    sleep 0.2
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before the close request"
+    e2e_expect_running "after the fight and a click"
     x11_key "$display" Escape
     e2e_expect_clean_exit 5
     expected_transcript "$data/hostile/$transcript.expected" >"$work/expected"

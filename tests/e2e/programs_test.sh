@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real programs in a private Xvfb at 1920 by 1080: the window and its
 # menu, a click on "Play", a fight typed on standard input, and the close request after it.
-#   programs_test.sh CASE PROGRAM DATA_DIR
+#   programs_test.sh CASE PROGRAM DATA_DIR PING_PROBE
 # CASE: menu (window, title, buttons' colours, labels centred on them, clicks that do nothing,
 # Escape), fight (the whole road of one fight) or click_in_one_frame (a press and release that
-# reach the program within one frame, as a synthetic click does, still start the fight).
+# reach the program within one frame, as a synthetic click does, still start the fight: the
+# backend's behaviour, not the program's, so tested on arena only).
+# rows: menu fight
+# rows (arena): click_in_one_frame
 # ARENA_BACKEND (SDL2 or RAYLIB) names the backend the program is built on.
 set -u
 case_name=$1
 program=$2
 data=$3
+ping_probe=$4
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 
 if [[ $case_name == click_in_one_frame && ${ARENA_BACKEND:-} == RAYLIB ]]; then
     # raylib 5.5 compares the button's state between two polls, so it loses such a click; its
     # ToggleFullscreen also asks the monitor for the video mode nearest 300 by 233 (under Xvfb,
     # which offers only its own mode, no test can see that). The SDL2 layer does neither.
-    echo "skipped: raylib 5.5 counts a press and release within one frame as no click," \
+    skip "raylib 5.5 counts a press and release within one frame as no click," \
         "and its ToggleFullscreen asks the monitor for a video mode (known differences)"
-    exit 77
 fi
 
 e2e_start_xvfb
@@ -41,6 +44,20 @@ label_centred() {
         fail "the label \"$1\" is not centred down its button: ink $box, centre y $7"
 }
 
+# fight_picture WHEN: while the fight waits on its input, the window shows what it last
+# presented when the fight began.
+fight_picture() {
+    if [[ $name == arena ]]; then
+        # The combat interface's frame: corner square, the bar's frame and its full red fill.
+        x11_wait_pixels "$display" "$work/bar.ppm" 2 "25 25 253 249 0" "1034 540 255 255 255" \
+            "895 540 230 41 55" "960 300 0 0 0" "850 480 0 0 0" ||
+            fail "no health bar during the fight, $1 (pixel in the fill: $(x11_pixel "$work/bar.ppm" 895 540))"
+    else
+        x11_wait_pixels "$display" "$work/bar.ppm" 2 "${menu_pixels[@]}" "25 25 0 0 0" ||
+            fail "the menu's last frame is not what the window shows during the fight, $1"
+    fi
+}
+
 case $case_name in
 menu)
     [[ ! -s $work/stdout ]] || fail "output before any click"
@@ -51,25 +68,20 @@ menu)
     x11_held_click "$display" 1500 300  # outside every button
     x11_held_click "$display" 960 640   # Options
     x11_held_click "$display" 960 540 3 # right button on Play
-    sleep 0.3
+    e2e_expect_running "after clicks that do nothing"
     x11_wait_pixels "$display" "$work/still.ppm" 2 "${menu_pixels[@]}" || fail "menu changed"
-    [[ ! -s $work/stdout ]] || fail "a click that should do nothing printed something"
+    # Escape comes after the clicks: once it has ended the program, it has taken them all, and
+    # what one of them started has printed (checked after the exit).
     x11_key "$display" Escape
     ;;
 fight)
     x11_held_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
-    sleep 0.3 # the fight is waiting on its input: the window shows what it last presented
-    if [[ $name == arena ]]; then
-        # The combat interface's frame: corner square, the bar's frame and its full red fill.
-        x11_wait_pixels "$display" "$work/bar.ppm" 2 "25 25 253 249 0" "1034 540 255 255 255" \
-            "895 540 230 41 55" "960 300 0 0 0" "850 480 0 0 0" ||
-            fail "no health bar during the fight (pixel in the fill: $(x11_pixel "$work/bar.ppm" 895 540))"
-    else
-        x11_wait_pixels "$display" "$work/bar.ppm" 2 "${menu_pixels[@]}" "25 25 0 0 0" ||
-            fail "the menu's last frame is not what the window shows during the fight"
-    fi
+    fight_picture "at its first turn menu"
+    # Still so once the fight has read a turn, played it and waits at its next turn menu.
     type_line "2 0 1 0"
+    x11_wait_line "$work/stdout" '^3\. Escape$' 5 2 || fail "no second turn menu after a turn"
+    fight_picture "at its second turn menu"
     type_line "0"
     x11_wait_line "$work/stdout" "^Coinditha.'s turn$" 5 || fail "the fight did not end"
     # After the fight: black, no buttons, clicks do nothing, only a close request ends it.
@@ -77,8 +89,9 @@ fight)
         fail "the window is not black after the fight"
     x11_held_click "$display" 960 540
     x11_held_click "$display" 960 750
-    sleep 0.3
-    kill -0 "$pid" 2>/dev/null || fail "a click after the fight ended the program"
+    # Whatever else a click did shows in the transcript, complete once the Escape that follows
+    # has ended the program.
+    e2e_expect_running "after clicks where the buttons were"
     x11_key "$display" Escape
     ;;
 click_in_one_frame)
@@ -95,7 +108,9 @@ click_in_one_frame)
 esac
 
 e2e_expect_clean_exit 5
-if [[ $case_name == fight ]]; then
+if [[ $case_name == menu ]]; then
+    [[ ! -s $work/stdout ]] || fail "a click that should do nothing printed something"
+elif [[ $case_name == fight ]]; then
     expected_transcript "$data/fight.expected" >"$work/expected"
     compare_transcript "$work/expected" "$work/stdout"
 elif [[ $case_name == click_in_one_frame ]]; then

@@ -19,8 +19,8 @@ data=$3
 ping_probe=$4
 close_request=$5
 name=$(basename "$program")
-# shellcheck source=e2e_lib.sh
-source "$(dirname "$0")/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 [[ -d $data ]] || fail "no data directory $data"
 [[ -x $ping_probe && -x $close_request ]] || fail "no ping_probe or close_request tool"
 
@@ -50,8 +50,7 @@ ping_thrice() {
 # start_program: the program on $display, its input the fifo on descriptor 4 (closing it is the
 # end of its input); then its menu.
 start_program() {
-    x11_start_program "$work" "$display" "$program"
-    pid=$X11_PROGRAM_PID
+    e2e_start_program "$program"
     e2e_wait_menu
     window=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "window gone"
 }
@@ -115,7 +114,7 @@ normalised() {
 }
 
 e2e_start_xvfb
-x11_require perl xwininfo || exit 1
+x11_require perl xwininfo || fail "missing tool"
 
 if [[ $read_kind == outside_fight ]]; then
     start_program
@@ -155,7 +154,7 @@ exec 4>&-
 end_program
 mkdir "$work/reference"
 mv "$work/stdout" "$work/stdin" "$work/reference/"
-e2e_extra_log=$work/reference/stdout
+fail_logs+=("$work/reference/stdout")
 
 start_program
 reach_read

@@ -8,20 +8,19 @@ program=${1:?usage: memcheck_test.sh PROGRAM}
 name=$(basename "$program")
 case_name="under memcheck"
 suppressions=$(cd "$(dirname "$0")" && pwd)/memcheck.supp
-# shellcheck source=../e2e/e2e_lib.sh
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
 if [[ ${ARENA_BACKEND:-} == RAYLIB ]]; then
     # Under Xvfb real raylib draws through Mesa's software OpenGL: memcheck reports invalid
     # reads in glibc's loader as it loads Mesa's driver, and blocks Mesa never frees, none of
     # them the game's. The same game code is checked here on the SDL2 layer.
-    echo "skipped: memcheck is run on the SDL2 backend only (raylib's Mesa OpenGL is not clean under memcheck)"
-    exit 77
+    skip "memcheck is run on the SDL2 backend only (raylib's Mesa OpenGL is not clean under memcheck)"
 fi
-x11_require valgrind || exit 1
+x11_require valgrind || fail "missing tool"
 [[ -x $program ]] || fail "not an executable: $program"
 
 log=$work/valgrind.log
-e2e_extra_log=$log
+fail_logs+=("$log")
 e2e_start_xvfb
 e2e_start_program valgrind --tool=memcheck --leak-check=full \
     --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \

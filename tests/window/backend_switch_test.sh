@@ -7,16 +7,10 @@
 # building one use it; otherwise they use a fake installed package, and say so.
 # Usage: backend_switch_test.sh CMAKE PLATFORM_DIR [RAYLIB_PREFIX RAYLIB_SOURCE_DIR]
 set -u
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
+source "$(dirname "$0")/x11_helpers.sh"
 cmake=${1:?cmake} platform=$(cd "${2:?platform dir}" && pwd)
 real_prefix=${3:-} real_source=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 mkdir -p "$work/project"
 cat >"$work/project/CMakeLists.txt" <<CMAKE
@@ -71,18 +65,18 @@ fi
 
 n=0
 # configure WHAT WANT_STATUS WANT_TEXT ARGS...: configures a fresh build; the output must
-# contain WANT_TEXT and the status be 0 (ok) or not (fails).
+# contain WANT_TEXT and the status be 0 (ok) or not (fails). A failure shows the output.
 configure() {
     local what=$1 want=$2 text=$3 status
     shift 3
     n=$((n + 1))
     build=$work/build$n
+    fail_logs=("$build.log")
     "$cmake" -S "$work/project" -B "$build" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" \
         >"$build.log" 2>&1
     status=$?
     if [[ $want == ok && $status != 0 ]] || [[ $want == fails && $status == 0 ]]; then
         fail "$what: configure status $status, expected it to be $want"
-        sed 's/^/    /' "$build.log" >&2
     fi
     # CMake wraps long error messages; compare with the line breaks folded.
     grep -q -- "$text" <(tr -s '\n ' '  ' <"$build.log") ||
@@ -106,10 +100,9 @@ done
 if [[ -z $real_prefix ]]; then
     echo "header check: not built against the fake package; a RAYLIB build builds it"
 else
-    "$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 || {
+    fail_logs=("$build.build.log")
+    "$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 ||
         fail "with raylib 5.5, a file including raylib.h and window_layer.hpp does not compile"
-        sed 's/^/    /' "$build.build.log" >&2
-    }
 fi
 
 # Without an installed raylib 5.5, RAYLIB builds raylib 5.5 from the release archive, pinned by
@@ -153,5 +146,4 @@ else
         fail "AUTO with an archive named: not on the SDL2 layer"
 fi
 
-((failures == 0)) || exit 1
 echo "all checks passed"

@@ -2,27 +2,20 @@
 # A program whose X server goes away must neither hang nor die silently: it prints one line on
 # standard error and exits with status 1, at once, on its menu as during a fight (whose reads of
 # the console poll the window while they wait: the fight cannot go on without its window).
-# Usage: display_lost_test.sh CASE PROGRAM    CASE: menu | fight
+# Usage: display_lost_test.sh CASE PROGRAM    CASE one of the rows:
+# rows: fight
+# rows (arena): menu
 # Exits 0 when every check passed, 1 otherwise, 77 (skipped) without the X tools.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 case_name=${1:?case} program=${2:?program}
-x11_require Xvfb xdotool xwd convert od timeout || exit 77
-
-work=$(mktemp -d)
-trap 'x11_clean_up "$work"' EXIT
-
-fail() {
-    echo "FAIL ($(basename "$program") $case_name): $*" >&2
-    [[ -s $work/stderr ]] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
-    exit 1
-}
+name=$(basename "$program")
+x11_require Xvfb xdotool xwd convert od timeout || skip "missing tool"
 
 display=$(x11_start_xvfb "$work") || fail "no X server"
 x11_start_program "$work" "$display" "$program" || fail "cannot start the program"
-pid=$X11_PROGRAM_PID
 x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" || fail "the menu never showed"
 
 case $case_name in
@@ -37,12 +30,9 @@ fight)
     x11_wait_exit "$pid" 5 || fail "the fight still runs 5 s after its X server went away"
     [[ $(grep -c '^3\. Escape$' "$work/stdout") == 1 ]] || fail "the fight went on after its X server"
     ;;
-*)
-    echo "unknown case: $case_name" >&2
-    exit 2
-    ;;
+*) fail "unknown case" ;;
 esac
-X11_PROGRAM_PID=
+pid=
 [[ $X11_EXIT_STATUS == 1 ]] || fail "exit status $X11_EXIT_STATUS, expected 1"
 [[ $(wc -l <"$work/stderr") == 1 ]] || fail "expected exactly one line on stderr"
 grep -Eqx "Combat Vorrhal: lost the connection to the display \(DISPLAY=$display\)" "$work/stderr" ||

@@ -13,45 +13,28 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 cmake=${1:?cmake} source=${2:?source dir} build=${3:?build dir} prefix=${4:?raylib prefix}
-x11_require Xvfb xdotool xwd convert od readelf timeout || exit 77
-
-work=$(mktemp -d)
-trap 'x11_clean_up "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+x11_require Xvfb xdotool xwd convert od readelf timeout || skip "missing tool"
 
 # check_installed WHAT DIR: the installed programs in DIR/bin start and play.
 check_installed() {
     local what=$1 dir=$2 program status display
     for program in "$dir/bin/arena" "$dir/bin/arena_basic"; do
-        [[ -x $program ]] || {
-            fail "$what: $program not installed"
-            continue
-        }
+        [[ -x $program ]] || fail "$what: $program not installed"
         env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
         status=$?
         [[ $status == 1 && ! -s $work/stdout &&
             $(cat "$work/stderr") == "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" ]] ||
             fail "$what: $(basename "$program") without a display: status $status, stderr '$(cat "$work/stderr")'"
 
-        display=$(x11_start_xvfb "$work") || {
-            fail "no X server"
-            return
-        }
+        display=$(x11_start_xvfb "$work") || fail "no X server"
         rm -f "$work/stdin"
         x11_start_program "$work" "$display" "$program"
-        if x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241"; then
-            x11_key "$display" Escape
-            x11_wait_exit "$X11_PROGRAM_PID" 5 || fail "$what: $(basename "$program") still runs after Escape"
-            [[ $X11_EXIT_STATUS == 0 ]] || fail "$what: $(basename "$program") ended with $X11_EXIT_STATUS"
-        else
+        x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" ||
             fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/stderr")"
-            kill -9 "$X11_PROGRAM_PID" 2>/dev/null
-        fi
-        X11_PROGRAM_PID=
+        x11_key "$display" Escape
+        x11_wait_exit "$pid" 5 || fail "$what: $(basename "$program") still runs after Escape"
+        [[ $X11_EXIT_STATUS == 0 ]] || fail "$what: $(basename "$program") ended with $X11_EXIT_STATUS"
+        pid=
         exec 4>&-
         [[ ! -s $work/stdout ]] || fail "$what: $(basename "$program") wrote on standard output: $(head -n 3 "$work/stdout")"
         [[ ! -s $work/stderr ]] || fail "$what: $(basename "$program") wrote on standard error: $(head -n 3 "$work/stderr")"
@@ -87,5 +70,4 @@ grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/c
     fail "shared raylib: run path '$(runpath "$work/shared/bin/arena")', expected $prefix/lib"
 check_installed "shared raylib in $prefix" "$work/shared"
 
-((failures == 0)) || exit 1
 echo "all checks passed"

@@ -9,18 +9,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x11_helpers.sh"
 
 case_name=${1:?case} probe=${2:?probe} close_request=${3:-}
-x11_require Xvfb xdotool xwd xwininfo convert od timeout || exit 77
+x11_require Xvfb xdotool xwd xwininfo convert od timeout || skip "missing tool"
 
-work=$(mktemp -d)
-trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
-failures=0
-display=""
 probe_pid=""
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
+fail_logs=("$work/out" "$work/err")
+# After a failure, the last screenshot is kept where the test runs.
+keep_screenshot() {
+    if ((X11_SCRIPT_STATUS == 1)) && [[ -s $work/shot.ppm ]] &&
+        cp "$work/shot.ppm" "sdl2_layer_$case_name.ppm" 2>/dev/null; then
+        echo "last screenshot: $PWD/sdl2_layer_$case_name.ppm" >&2
+    fi
 }
+on_exit keep_screenshot
 
 expect_eq() { # WHAT ACTUAL EXPECTED
     [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
@@ -34,10 +34,7 @@ GRAY="130 130 130"
 OTHER_CLEAR="48 32 16"
 
 start_server() {
-    display=$(x11_start_xvfb "$work") || {
-        echo "cannot start Xvfb" >&2
-        exit 1
-    }
+    display=$(x11_start_xvfb "$work") || fail "cannot start Xvfb"
 }
 
 start_probe() { # [ARGS...]; the probe's output goes to $work/out and $work/err
@@ -47,49 +44,42 @@ start_probe() { # [ARGS...]; the probe's output goes to $work/out and $work/err
 
 # Waits for the probe's first frame in full screen and leaves a screenshot in $work/shot.ppm.
 wait_full_screen() {
-    x11_wait_line "$work/out" '^ready' 10 || {
+    x11_wait_line "$work/out" '^ready' 10 ||
         fail "the probe never reported its first frame; stderr: $(cat "$work/err")"
-        return 1
-    }
     x11_wait_pixels "$display" "$work/shot.ppm" 5 "0 0 $CLEAR" "1919 0 $CLEAR" \
-        "0 1079 $CLEAR" "1919 1079 $CLEAR" || {
+        "0 1079 $CLEAR" "1919 1079 $CLEAR" ||
         fail "the window does not cover the screen: corners are $(x11_pixel "$work/shot.ppm" 0 0)," \
             "$(x11_pixel "$work/shot.ppm" 1919 0), $(x11_pixel "$work/shot.ppm" 0 1079)," \
             "$(x11_pixel "$work/shot.ppm" 1919 1079)"
-        return 1
-    }
 }
 
 # Escape must end the probe's loop, and the probe then exits 0 having said nothing on stderr.
 expect_escape_ends_probe() {
     x11_key "$display" Escape
-    x11_wait_exit "$probe_pid" 5 || {
-        fail "the probe still runs 5 s after Escape"
-        return
-    }
+    x11_wait_exit "$probe_pid" 5 || fail "the probe still runs 5 s after Escape"
     expect_eq "exit status after Escape" "$X11_EXIT_STATUS" 0
     expect_eq "the probe's stderr" "$(cat "$work/err")" ""
 }
 
 # A rectangle covers exactly X0..X1-1 by Y0..Y1-1: its corner pixels have its colour, the pixels
 # one step outside the middle of each edge have the clear colour.
-expect_rect() { # NAME X0 Y0 X1 Y1 COLOUR
-    local name=$1 x0=$2 y0=$3 x1=$4 y1=$5 colour=$6 shot=$work/shot.ppm
+expect_rect() { # WHAT X0 Y0 X1 Y1 COLOUR
+    local what=$1 x0=$2 y0=$3 x1=$4 y1=$5 colour=$6 shot=$work/shot.ppm
     local mx=$(((x0 + x1) / 2)) my=$(((y0 + y1) / 2))
-    expect_eq "$name top-left pixel ($x0,$y0)" "$(x11_pixel "$shot" "$x0" "$y0")" "$colour"
-    expect_eq "$name top-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) "$y0")" "$colour"
-    expect_eq "$name bottom-left pixel" "$(x11_pixel "$shot" "$x0" $((y1 - 1)))" "$colour"
-    expect_eq "$name bottom-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) $((y1 - 1)))" "$colour"
-    expect_eq "$name left of it" "$(x11_pixel "$shot" $((x0 - 1)) "$my")" "$CLEAR"
-    expect_eq "$name right of it" "$(x11_pixel "$shot" "$x1" "$my")" "$CLEAR"
-    expect_eq "$name above it" "$(x11_pixel "$shot" "$mx" $((y0 - 1)))" "$CLEAR"
-    expect_eq "$name below it" "$(x11_pixel "$shot" "$mx" "$y1")" "$CLEAR"
+    expect_eq "$what top-left pixel ($x0,$y0)" "$(x11_pixel "$shot" "$x0" "$y0")" "$colour"
+    expect_eq "$what top-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) "$y0")" "$colour"
+    expect_eq "$what bottom-left pixel" "$(x11_pixel "$shot" "$x0" $((y1 - 1)))" "$colour"
+    expect_eq "$what bottom-right pixel" "$(x11_pixel "$shot" $((x1 - 1)) $((y1 - 1)))" "$colour"
+    expect_eq "$what left of it" "$(x11_pixel "$shot" $((x0 - 1)) "$my")" "$CLEAR"
+    expect_eq "$what right of it" "$(x11_pixel "$shot" "$x1" "$my")" "$CLEAR"
+    expect_eq "$what above it" "$(x11_pixel "$shot" "$mx" $((y0 - 1)))" "$CLEAR"
+    expect_eq "$what below it" "$(x11_pixel "$shot" "$mx" "$y1")" "$CLEAR"
 }
 
 case_screen() {
     start_server
     start_probe
-    wait_full_screen || return
+    wait_full_screen
     expect_eq "the probe's report" "$(sed -n 's/ measure.*//p' "$work/out")" \
         "ready monitor 0 1920 1080 screen 300 233 fullscreen 1"
     expect_rect "whole-pixel rectangle" 810 400 1110 500 "$BLUE"
@@ -119,10 +109,8 @@ case_windowed() {
     start_server
     start_probe --windowed
     local id geometry
-    id=$(x11_wait_window "$display" "Layer probe" 10) || {
+    id=$(x11_wait_window "$display" "Layer probe" 10) ||
         fail "no visible window named 'Layer probe'; stderr: $(cat "$work/err")"
-        return
-    }
     x11_wait_line "$work/out" '^ready' 10 || fail "the probe never reported its first frame"
     geometry=$(DISPLAY=$display xwininfo -id "$id" |
         sed -n 's/^ *Absolute upper-left \([XY]\): *\(-*[0-9]*\)/\2/p; s/^ *\(Width\|Height\): *\([0-9]*\)/\2/p' | xargs)
@@ -136,7 +124,7 @@ case_windowed() {
 case_input() {
     start_server
     start_probe
-    wait_full_screen || return
+    wait_full_screen
     # A press held for 100 ms, as raylib needs it, counts once.
     x11_held_click "$display" 400 300
     x11_wait_line "$work/out" '^click 400 300$' 3 || fail "the held click was not reported"
@@ -148,10 +136,11 @@ case_input() {
     x11_held_click "$display" 1100 650 3
     x11_held_click "$display" 1200 700 2
     x11_wait_line "$work/out" '^click 1000 600$' 3 || fail "the long press was not reported"
-    sleep 0.3
+    # Escape follows the right and middle presses, each held for a few frames: once the probe
+    # has ended on it, it has seen them, and its output is complete.
+    expect_escape_ends_probe
     expect_eq "left presses reported" "$(grep '^click' "$work/out" | xargs)" \
         "click 400 300 click 900 500 click 1000 600"
-    expect_escape_ends_probe
 }
 
 # The layer draws a frame again only where it changed, and leaves frames that repeat the last
@@ -159,7 +148,7 @@ case_input() {
 case_repaint() {
     start_server
     start_probe --changing
-    wait_full_screen || return
+    wait_full_screen
     [[ $(x11_ink_box "$work/shot.ppm" 150 880 1000 80) != none ]] || fail "scene 0: no text"
     # Scene 1: the blue rectangle 200 pixels lower, no text, same clear colour.
     x11_held_click "$display" 1500 200
@@ -183,17 +172,11 @@ case_repaint() {
 # when the server has lost the window's picture: under a window manager, another window put over
 # it and moved away, and the window minimised and restored, must each leave the picture whole.
 case_expose() {
-    x11_require openbox xterm xprop || {
-        fail "missing a tool the case needs"
-        return
-    }
+    x11_require openbox xterm xprop || fail "missing a tool the case needs"
     start_server
-    x11_start_wm "$work" "$display" openbox || {
-        fail "openbox did not start"
-        return
-    }
+    x11_start_wm "$work" "$display" openbox || fail "openbox did not start"
     start_probe
-    wait_full_screen || return
+    wait_full_screen
     local probe_window terminal_pid terminal_window
     probe_window=$(x11_wait_window "$display" "Layer probe" 5)
     # A terminal over the blue rectangle, then moved off it.
@@ -205,10 +188,7 @@ case_expose() {
             --pid "$terminal_pid" 2>/dev/null | head -n 1)
         [[ -n $terminal_window ]]
     }
-    x11_wait_for 10 find_terminal || {
-        fail "no terminal window"
-        return
-    }
+    x11_wait_for 10 find_terminal || fail "no terminal window"
     x11_wait_pixels "$display" "$work/shot.ppm" 5 "960 450 255 255 255" ||
         fail "the terminal did not come over the probe's window"
     DISPLAY=$display timeout 5 xdotool windowmove "$terminal_window" 1500 10
@@ -219,7 +199,7 @@ case_expose() {
     wait "$terminal_pid" 2>/dev/null
     # Minimised, then brought back as a task bar would.
     DISPLAY=$display timeout 5 xdotool windowminimize "$probe_window"
-    x11_wait_for 5 eval '[[ $(x11_window_state "$display" "$probe_window") == Iconic ]]' ||
+    x11_wait_for 5 x11_window_in_state "$display" "$probe_window" Iconic ||
         fail "the probe's window was not minimised"
     DISPLAY=$display timeout 5 xdotool windowactivate "$probe_window"
     x11_wait_pixels "$display" "$work/shot.ppm" 2 "0 0 $CLEAR" "1919 1079 $CLEAR" \
@@ -232,23 +212,15 @@ case_expose() {
 }
 
 case_close() {
-    [[ -x $close_request ]] || {
-        fail "no close_request program given"
-        return
-    }
+    [[ -x $close_request ]] || fail "no close_request program given"
     start_server
     start_probe
     local id
-    id=$(x11_wait_window "$display" "Layer probe" 10) || {
+    id=$(x11_wait_window "$display" "Layer probe" 10) ||
         fail "no visible window named 'Layer probe'; stderr: $(cat "$work/err")"
-        return
-    }
     x11_wait_line "$work/out" '^ready' 10 || fail "the probe never reported its first frame"
     DISPLAY=$display "$close_request" "$id" || fail "could not send the close request"
-    x11_wait_exit "$probe_pid" 5 || {
-        fail "the probe still runs 5 s after the close request"
-        return
-    }
+    x11_wait_exit "$probe_pid" 5 || fail "the probe still runs 5 s after the close request"
     expect_eq "exit status after the close request" "$X11_EXIT_STATUS" 0
 }
 
@@ -258,15 +230,10 @@ case_close() {
 case_signal() {
     start_server
     start_probe
-    x11_wait_line "$work/out" '^ready' 10 || {
+    x11_wait_line "$work/out" '^ready' 10 ||
         fail "the probe never reported its first frame; stderr: $(cat "$work/err")"
-        return
-    }
     kill -TERM "$probe_pid"
-    x11_wait_exit "$probe_pid" 5 || {
-        fail "the probe still runs 5 s after SIGTERM"
-        return
-    }
+    x11_wait_exit "$probe_pid" 5 || fail "the probe still runs 5 s after SIGTERM"
     expect_eq "exit status after SIGTERM" "$X11_EXIT_STATUS" 143
 }
 
@@ -286,10 +253,7 @@ case_no_display() {
     local prefix='^Combat Vorrhal: cannot open a window: ' absent
     expect_one_line_failure "DISPLAY unset" "${prefix}no display \(DISPLAY is not set\)$" \
         env -u DISPLAY -u WAYLAND_DISPLAY "$probe"
-    absent=$(x11_unused_display) || {
-        fail "no unused display number"
-        return
-    }
+    absent=$(x11_unused_display) || fail "no unused display number"
     expect_one_line_failure "DISPLAY=$absent" \
         "${prefix}no display \(cannot connect to DISPLAY=$absent\)$" \
         env -u WAYLAND_DISPLAY DISPLAY="$absent" "$probe"
@@ -313,20 +277,7 @@ close) case_close ;;
 signal) case_signal ;;
 no-display) case_no_display ;;
 no-font) case_no_font ;;
-*)
-    echo "unknown case: $case_name" >&2
-    exit 2
-    ;;
+*) fail "unknown case" ;;
 esac
 
-if [[ -n $probe_pid ]] && kill -0 "$probe_pid" 2>/dev/null; then
-    kill -9 "$probe_pid" 2>/dev/null
-fi
-if ((failures > 0)); then
-    if [[ -s $work/shot.ppm ]] && cp "$work/shot.ppm" "sdl2_layer_$case_name.ppm" 2>/dev/null; then
-        echo "last screenshot: $PWD/sdl2_layer_$case_name.ppm" >&2
-    fi
-    echo "$case_name: $failures check(s) failed" >&2
-    exit 1
-fi
 echo "$case_name: all checks passed"

@@ -8,25 +8,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 probe=${1:?probe}
-x11_require Xvfb timeout || exit 77
-
-work=$(mktemp -d)
-trap 'x11_stop_xvfb "$work"; rm -rf "$work"' EXIT
-failures=0
+x11_require Xvfb timeout || skip "missing tool"
 
 run_case() { # WHAT STATUS STDOUT STDERR COMMAND...
     local what=$1 want_status=$2 want_out=$3 want_err=$4 status
     shift 4
     timeout 20 "$@" >"$work/out" 2>"$work/err"
     status=$?
-    if [[ $status != "$want_status" || $(cat "$work/out") != "$want_out" ||
-        $(cat "$work/err") != "$want_err" ]]; then
-        echo "FAIL: $what: status $status, stdout '$(cat "$work/out")', stderr '$(cat "$work/err")'" >&2
-        failures=$((failures + 1))
-    fi
+    [[ $status == "$want_status" && $(cat "$work/out") == "$want_out" &&
+        $(cat "$work/err") == "$want_err" ]] ||
+        fail "$what: status $status, stdout '$(cat "$work/out")', stderr '$(cat "$work/err")'"
 }
 
-absent=$(x11_unused_display) || exit 1
+absent=$(x11_unused_display) || fail "no unused display number"
 run_case "DISPLAY unset" 1 "" \
     "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)" \
     env -u DISPLAY "$probe"
@@ -37,7 +31,7 @@ run_case "DISPLAY=$absent" 1 "" \
     "Combat Vorrhal: cannot open a window: no display (cannot connect to DISPLAY=$absent)" \
     env DISPLAY="$absent" "$probe"
 
-display=$(x11_start_xvfb "$work") || exit 1
+display=$(x11_start_xvfb "$work") || fail "no X server"
 run_case "DISPLAY=$display (running)" 0 "display ok" "" env DISPLAY="$display" "$probe"
 run_case "crash in InitWindow" 1 "" \
     "Combat Vorrhal: cannot open a window: no usable OpenGL on DISPLAY=$display (GLX could not make raylib's window)" \
@@ -49,12 +43,11 @@ x11_stop_xvfb "$work"
 
 for server in "1920x1080x24 -extension GLX" 1920x1080x8; do
     # shellcheck disable=SC2086 # the screen and Xvfb's arguments
-    display=$(x11_start_xvfb "$work" $server) || exit 1
+    display=$(x11_start_xvfb "$work" $server) || fail "no X server"
     run_case "Xvfb $server" 1 "" \
         "Combat Vorrhal: cannot open a window: no OpenGL on DISPLAY=$display (the X server has no GLX extension)" \
         env DISPLAY="$display" "$probe"
     x11_stop_xvfb "$work"
 done
 
-((failures == 0)) || exit 1
 echo "all checks passed"

@@ -1,7 +1,16 @@
 # shellcheck shell=bash
-# Helpers for tests that run a program in a private X server and look at its pixels. Source
-# this file. Every wait has a bound, so a broken program fails a test instead of hanging it.
-# The functions talk to the display given as their first argument, not to $DISPLAY.
+# The one library of the test and benchmark scripts, most of which run a program in a private X
+# server and look at its pixels. Source it first thing; it gives the script:
+# - $work, a fresh work directory, and one clean-up on exit (x11_clean_up, the EXIT trap) that
+#   ends what the script started and removes $work. A script that needs more registers its own
+#   steps with on_exit; it sets no trap of its own.
+# - fail and skip, the ends of a test that did not pass.
+# - $display, $pid: the X server and the program under test, once the script has started them.
+# - $ping_probe, the script's path to tests/window/ping_probe where it has one (set it before
+#   sourcing), for e2e_expect_running.
+# The x11_ functions talk to the display given as their first argument, not to $DISPLAY; the
+# e2e_ functions and the game's own pieces (at the end) work on $work and $display and fail the
+# test themselves. Every wait has a bound, so a broken program fails a test instead of hanging it.
 
 # In sanitizer builds, leave out what libdbus (loaded by SDL) keeps until exit, and do not print
 # that anything was left out: the programs' standard error is part of what the tests check.
@@ -9,7 +18,77 @@ X11_HELPERS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$X11_HELPERS_DIR/lsan.supp:print_suppressions=0"
 export LSAN_OPTIONS
 
-# x11_require TOOL...: fails, naming the first missing tool, unless all are on PATH.
+work=$(mktemp -d)
+display=
+pid=
+ping_probe=${ping_probe:-}
+# More files fail shows when not empty, after the program's standard output and error.
+fail_logs=()
+x11_exit_steps=()
+trap x11_clean_up EXIT
+
+# fail MESSAGE...: the test failed: "FAIL (PROGRAM CASE): MESSAGE" on standard error, PROGRAM
+# and CASE being $name and $case_name where the script sets them (else the script's name), then
+# each of $work/stdout (its first 20000 bytes), $work/stderr and the fail_logs that is not
+# empty; exits 1.
+fail() {
+    local log
+    echo "FAIL (${name:-$(basename "$0" .sh)}${case_name:+ $case_name}): $*" >&2
+    for log in "$work/stdout" "$work/stderr" "${fail_logs[@]}"; do
+        [[ -s $log ]] || continue
+        echo "--- ${log#"$work"/}:" >&2
+        if [[ $log == "$work/stdout" ]]; then
+            head -c 20000 "$log" >&2
+        else
+            cat "$log" >&2
+        fi
+    done
+    exit 1
+}
+
+# skip REASON...: the test does not apply here: says why and exits 77, which CTest counts as
+# skipped.
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+# on_exit COMMAND [ARGUMENT...]: one more step of the clean-up, run before its own (the display
+# and $work are still there), in the order given. The script's exit status is then in
+# X11_SCRIPT_STATUS.
+on_exit() {
+    x11_exit_steps+=("$#" "$@")
+}
+
+# x11_clean_up: the EXIT trap. Runs the on_exit steps; kills the program ($pid) and every
+# background job of the script still running; stops the window manager and its session bus
+# (x11_start_wm) and the X server (x11_start_xvfb) started in $work; closes the program's input
+# (descriptor 4); removes $work.
+x11_clean_up() {
+    # shellcheck disable=SC2034 # for the steps
+    X11_SCRIPT_STATUS=$?
+    local i n job
+    for ((i = 0; i < ${#x11_exit_steps[@]}; i += n + 1)); do
+        n=${x11_exit_steps[i]}
+        "${x11_exit_steps[@]:i+1:n}"
+    done
+    # Quietly: no "Killed" line for what is killed here.
+    {
+        [[ -n $pid ]] && kill -9 "$pid"
+        x11_stop_wm "$work"
+        # What a script starts in the background (programs, terminals, watchers) is a job.
+        for job in $(jobs -pr); do
+            kill -9 "$job"
+        done
+        wait
+        exec 4>&-
+        x11_stop_xvfb "$work"
+    } 2>/dev/null
+    rm -rf "$work"
+}
+
+# x11_require TOOL...: true if every TOOL is on PATH; else names the first missing one on
+# standard error and returns 1 (the script then fails or skips).
 x11_require() {
     local tool
     for tool in "$@"; do
@@ -24,33 +103,54 @@ x11_require() {
 # shell; once it ends it may stay a zombie until some other process reaps it.
 x11_alive() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
     stat=${stat##*) }
     [[ ${stat:0:1} != Z ]]
 }
+
+# x11_gone PID: true once the process has ended.
+x11_gone() { ! x11_alive "$1"; }
+
+# x11_wait_for [-every MS] SECONDS COMMAND...: runs COMMAND every MS milliseconds (100 unless
+# told) until it succeeds; 1 if it never did in SECONDS' worth of tries (the time COMMAND itself
+# takes comes on top).
+x11_wait_for() {
+    local every=100 tries pause i
+    if [[ $1 == -every ]]; then
+        every=$2
+        shift 2
+    fi
+    tries=$(($1 * 1000 / every))
+    printf -v pause '%d.%03d' $((every / 1000)) $((every % 1000))
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep "$pause"
+    done
+    return 1
+}
+
+# x11_up_or_gone PID_FILE COMMAND...: true once COMMAND succeeds, or once the process whose pid
+# is in PID_FILE has ended (a server that could not start: no use waiting for it).
+x11_up_or_gone() { "${@:2}" || x11_gone "$(cat "$1")"; }
 
 # x11_start_xvfb WORKDIR [SCREEN [XVFB_ARGUMENT...]]: starts Xvfb on a free display (SCREEN
 # defaults to 1920x1080x24; more arguments go to Xvfb, such as "-screen 1 1280x720x24") and
 # prints its name, e.g. ":3". Safe in $(...): Xvfb's own output goes to WORKDIR/xvfb.log and its
 # pid to WORKDIR/xvfb.pid, for x11_stop_xvfb.
 x11_start_xvfb() {
-    local dir=$1 screen=${2:-1920x1080x24} i
+    local dir=$1 screen=${2:-1920x1080x24}
     shift $(($# < 2 ? $# : 2))
     : >"$dir/xvfb.display"
     # -displayfd picks a free display and writes its number once the server accepts clients.
     Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
         3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
-    for ((i = 0; i < 100; i++)); do
-        if grep -qx '[0-9][0-9]*' "$dir/xvfb.display"; then
-            echo ":$(cat "$dir/xvfb.display")"
-            return 0
-        fi
-        if ! x11_alive "$(cat "$dir/xvfb.pid")"; then
-            break
-        fi
-        sleep 0.1
-    done
+    x11_wait_for 10 x11_up_or_gone "$dir/xvfb.pid" grep -qx '[0-9][0-9]*' "$dir/xvfb.display"
+    if grep -qx '[0-9][0-9]*' "$dir/xvfb.display"; then
+        echo ":$(cat "$dir/xvfb.display")"
+        return 0
+    fi
     echo "Xvfb did not start; its log:" >&2
     cat "$dir/xvfb.log" >&2
     return 1
@@ -58,15 +158,11 @@ x11_start_xvfb() {
 
 # x11_stop_xvfb WORKDIR: stops the Xvfb that x11_start_xvfb started there (for a trap).
 x11_stop_xvfb() {
-    local pid_file=$1/xvfb.pid pid i
+    local pid_file=$1/xvfb.pid server
     [[ -s $pid_file ]] || return 0
-    pid=$(cat "$pid_file")
-    kill "$pid" 2>/dev/null
-    for ((i = 0; i < 20; i++)); do
-        x11_alive "$pid" || break
-        sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null
+    server=$(cat "$pid_file")
+    kill "$server" 2>/dev/null
+    x11_wait_for 2 x11_gone "$server" || kill -9 "$server" 2>/dev/null
     rm -f "$pid_file"
     return 0
 }
@@ -86,55 +182,45 @@ x11_unused_display() {
 # x11_wait_window DISPLAY NAME [SECONDS]: waits for a visible window whose whole name is NAME
 # (a regular expression) and prints its id. A search that meets a window going away under it
 # (a window manager's own come and go) gives up, so it is asked again until the time is over.
-x11_wait_window() {
-    local found i limit=$(((${3:-10}) * 10))
-    for ((i = 0; i < limit; i++)); do
-        found=$(DISPLAY=$1 timeout 5 xdotool search --onlyvisible --name "^$2\$" 2>/dev/null |
-            head -n 1)
-        if [[ -n $found ]]; then
-            echo "$found"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+x11_wait_window() { x11_wait_for "${3:-10}" x11_find_window "$1" "$2"; }
+
+# x11_find_window DISPLAY NAME: prints the id of a visible window whose whole name is NAME, if
+# there is one, and is true then.
+x11_find_window() {
+    DISPLAY=$1 timeout 5 xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1 |
+        grep .
 }
 
-# x11_wait_line FILE REGEX [SECONDS]: waits until a line of FILE matches the extended REGEX.
-x11_wait_line() {
-    local i limit
-    limit=$(((${3:-5}) * 20))
-    for ((i = 0; i < limit; i++)); do
-        grep -Eq -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    return 1
+# x11_wait_line FILE REGEX [SECONDS [COUNT]]: waits until COUNT lines of FILE (1 unless told)
+# match the extended REGEX.
+x11_wait_line() { x11_wait_for -every 50 "${3:-5}" x11_has_lines "$1" "$2" "${4:-1}"; }
+
+# x11_has_lines FILE REGEX COUNT: at least COUNT lines of FILE match the extended REGEX.
+x11_has_lines() {
+    local n
+    n=$(grep -sEc -- "$2" "$1")
+    ((${n:-0} >= $3))
 }
 
 # x11_wait_exit PID [SECONDS]: waits for PID, a background job of this shell, to end and puts
 # its exit status in X11_EXIT_STATUS; kills it and returns 1 if it still runs after SECONDS.
 # Call it directly, not in $(...): a subshell cannot collect its parent's job.
 x11_wait_exit() {
-    local pid=$1 i limit
+    local job=$1
     X11_EXIT_STATUS=
     if [[ $BASHPID != "$$" ]]; then
         # shellcheck disable=SC2016 # a literal $(...)
         echo 'x11_wait_exit: call it directly, not in $(...); the status is then in X11_EXIT_STATUS' >&2
         return 2
     fi
-    limit=$(((${2:-5}) * 20))
-    for ((i = 0; i < limit; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            # shellcheck disable=SC2034 # the caller's result
-            X11_EXIT_STATUS=$?
-            return 0
-        fi
-        sleep 0.05
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 1
+    if ! x11_wait_for -every 50 "${2:-5}" x11_gone "$job"; then
+        kill -9 "$job" 2>/dev/null
+        wait "$job" 2>/dev/null
+        return 1
+    fi
+    wait "$job"
+    # shellcheck disable=SC2034 # the caller's result
+    X11_EXIT_STATUS=$?
 }
 
 # x11_screenshot DISPLAY OUT.ppm: the whole screen as a binary PPM (P6, 8 bits a channel).
@@ -156,21 +242,17 @@ x11_pixel() {
 
 # x11_wait_pixels DISPLAY OUT.ppm SECONDS "X Y R G B"...: takes screenshots until every listed
 # pixel has its colour; the last screenshot stays in OUT.ppm either way.
-x11_wait_pixels() {
-    local display=$1 out=$2 limit=$((${3} * 5)) i want ok
-    shift 3
-    for ((i = 0; i < limit; i++)); do
-        if x11_screenshot "$display" "$out"; then
-            ok=1
-            for want in "$@"; do
-                read -r x y r g b <<<"$want"
-                [[ $(x11_pixel "$out" "$x" "$y") == "$r $g $b" ]] || { ok=0 && break; }
-            done
-            ((ok)) && return 0
-        fi
-        sleep 0.2
+x11_wait_pixels() { x11_wait_for -every 200 "$3" x11_shows "$1" "$2" "${@:4}"; }
+
+# x11_shows DISPLAY OUT.ppm "X Y R G B"...: takes a screenshot into OUT.ppm; true if every
+# listed pixel has its colour.
+x11_shows() {
+    local want x y r g b
+    x11_screenshot "$1" "$2" || return 1
+    for want in "${@:3}"; do
+        read -r x y r g b <<<"$want"
+        [[ $(x11_pixel "$2" "$x" "$y") == "$r $g $b" ]] || return 1
     done
-    return 1
 }
 
 # x11_ink_box FILE.ppm X Y W H: within that region, the bounding box of the pixels whose colour
@@ -209,7 +291,7 @@ x11_key() {
 # x11_start_program WORKDIR DISPLAY PROGRAM [ARGS...]: starts PROGRAM on DISPLAY in the
 # background, its standard output and error in WORKDIR/stdout and WORKDIR/stderr, its standard
 # input the fifo WORKDIR/stdin, held open on descriptor 4 so that the program waits for what the
-# caller types (printf '1\n' >&4). Call it directly, not in $(...); the pid is in X11_PROGRAM_PID.
+# caller types (type_line). Call it directly, not in $(...); the pid is in $pid.
 x11_start_program() {
     local dir=$1 display=$2
     shift 2
@@ -218,17 +300,11 @@ x11_start_program() {
     # The program does not hold descriptor 4 itself: closing it (exec 4>&-) is the end of the
     # program's input once it has read what was typed.
     DISPLAY=$display "$@" <"$dir/stdin" 4>&- >"$dir/stdout" 2>"$dir/stderr" &
-    X11_PROGRAM_PID=$!
+    pid=$!
 }
 
-# x11_clean_up WORKDIR: for an EXIT trap: kills what x11_start_program started, closes its
-# input, stops the Xvfb that x11_start_xvfb started and removes WORKDIR.
-x11_clean_up() {
-    [[ -n ${X11_PROGRAM_PID-} ]] && kill -9 "$X11_PROGRAM_PID" 2>/dev/null
-    exec 4>&-
-    x11_stop_xvfb "$1"
-    rm -rf "$1"
-}
+# type_line LINE: types LINE and a newline on the input of the program x11_start_program started.
+type_line() { printf '%s\n' "$1" >&4; }
 
 # x11_start_session_bus WORKDIR DISPLAY: starts a D-Bus session bus of its own for a window
 # manager on DISPLAY and what it starts, with the user's settings, caches and runtime files under
@@ -236,7 +312,7 @@ x11_clean_up() {
 # to give those programs, one a line; the bus's pid goes to WORKDIR/bus.pid (x11_stop_wm stops
 # it; what the bus starts for its clients, such as xfconfd or kglobalaccel5, ends with it).
 x11_start_session_bus() {
-    local dir=$1 home=$1/session i address
+    local dir=$1 home=$1/session address
     x11_require dbus-daemon || return 1
     mkdir -p "$home/config" "$home/cache" "$home/data" "$home/runtime" &&
         chmod 700 "$home/runtime" || return 1
@@ -249,15 +325,12 @@ x11_start_session_bus() {
     env -u WAYLAND_DISPLAY "${variables[@]}" dbus-daemon --session --nofork --print-address=3 \
         3>"$dir/bus.address" >"$dir/bus.log" 2>&1 </dev/null &
     echo $! >"$dir/bus.pid"
-    for ((i = 0; i < 100; i++)); do
-        address=$(head -n 1 "$dir/bus.address")
-        if [[ $address == unix:* ]]; then
-            printf '%s\n' "${variables[@]}" "DBUS_SESSION_BUS_ADDRESS=$address"
-            return 0
-        fi
-        x11_alive "$(cat "$dir/bus.pid")" || break
-        sleep 0.05
-    done
+    x11_wait_for -every 50 5 x11_up_or_gone "$dir/bus.pid" grep -q '^unix:' "$dir/bus.address"
+    address=$(head -n 1 "$dir/bus.address")
+    if [[ $address == unix:* ]]; then
+        printf '%s\n' "${variables[@]}" "DBUS_SESSION_BUS_ADDRESS=$address"
+        return 0
+    fi
     echo "no session bus; its log:" >&2
     cat "$dir/bus.log" >&2
     return 1
@@ -270,7 +343,7 @@ x11_start_session_bus() {
 # compositing as it always does on X11. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its
 # output to WORKDIR/wm.log.
 x11_start_wm() {
-    local dir=$1 display=$2 wm=$3 i
+    local dir=$1 display=$2 wm=$3
     local -a command session=()
     case $wm in
     openbox) command=(openbox --sm-disable) ;;
@@ -291,30 +364,56 @@ x11_start_wm() {
     esac
     env "${session[@]}" DISPLAY="$display" "${command[@]}" >"$dir/wm.log" 2>&1 </dev/null &
     echo $! >"$dir/wm.pid"
-    for ((i = 0; i < 100; i++)); do
-        if DISPLAY=$display timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
-            grep -q 'window id'; then
-            return 0
-        fi
-        x11_alive "$(cat "$dir/wm.pid")" || break
-        sleep 0.1
-    done
+    x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" x11_wm_running "$display"
+    x11_wm_running "$display" && return 0
     echo "$wm did not start; its log:" >&2
     cat "$dir/wm.log" >&2
     return 1
 }
 
+# x11_wm_running DISPLAY: a window manager manages the screen: it names its check window on the
+# root, as EWMH says.
+x11_wm_running() {
+    DISPLAY=$1 timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
 # x11_stop_wm WORKDIR: stops the window manager that x11_start_wm started there, and its
-# session bus if it has one.
+# session bus if it has one, and waits until what they started (such as xfconfd, which writes
+# its settings as it ends, or mutter's frames client) has ended too: after that, nothing writes
+# under WORKDIR/session any more.
 x11_stop_wm() {
-    local pid_file
+    local pid_file process bus=0
+    [[ -s $1/bus.pid ]] && bus=1
     for pid_file in "$1/wm.pid" "$1/bus.pid"; do
         [[ -s $pid_file ]] || continue
         kill "$(cat "$pid_file")" 2>/dev/null
         rm -f "$pid_file"
     done
+    ((bus)) || return 0
+    for process in $(x11_session_processes "$1"); do
+        kill "$process" 2>/dev/null
+    done
+    x11_wait_for 2 x11_session_ended "$1" && return 0
+    for process in $(x11_session_processes "$1"); do
+        kill -9 "$process" 2>/dev/null
+    done
     return 0
 }
+
+# x11_session_processes WORKDIR: the pids of the processes that run with the settings of the
+# session bus x11_start_session_bus started there, one a line.
+x11_session_processes() {
+    local process variables
+    for process in /proc/[0-9]*; do
+        mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
+        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$1/session/runtime "* ]] &&
+            echo "${process#/proc/}"
+    done
+    return 0
+}
+
+# x11_session_ended WORKDIR: true once no process runs with that session's settings.
+x11_session_ended() { [[ -z $(x11_session_processes "$1") ]]; }
 
 # x11_display_processes DISPLAY PATTERN: the pids of the processes whose command line matches
 # PATTERN (as pgrep -f reads it) and that run on DISPLAY (or one of its screens, as xfwm4 names
@@ -369,26 +468,17 @@ x11_window_state() {
     DISPLAY=$1 timeout 5 xprop -id "$2" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
 }
 
+# x11_window_in_state DISPLAY WINDOW STATE: true if the window's ICCCM state is STATE.
+x11_window_in_state() { [[ $(x11_window_state "$1" "$2") == "$3" ]]; }
+
 # x11_window_pid DISPLAY WINDOW: the process that owns a window, from its _NET_WM_PID.
 x11_window_pid() {
     DISPLAY=$1 timeout 5 xprop -id "$2" -notype _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'
 }
 
-# x11_wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; 1 if it never
-# did within SECONDS.
-x11_wait_for() {
-    local limit=$(($1 * 10)) i
-    shift
-    for ((i = 0; i < limit; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # x11_wait_input_taken [SECONDS]: waits until the program started by x11_start_program has
-# read everything typed on descriptor 4, that is until its
-# fifo holds no byte; 2 if the fifo cannot be asked.
+# read everything typed on descriptor 4, that is until its fifo holds no byte; 2 if the fifo
+# cannot be asked.
 x11_wait_input_taken() {
     perl -e 'require "sys/ioctl.ph";
         for (1 .. $ARGV[0] * 50) {
@@ -398,4 +488,88 @@ x11_wait_input_taken() {
             select(undef, undef, undef, 0.02);
         }
         exit 1' "${1:-5}" <&4
+}
+
+# The game end to end: the programs arena and arena_basic on $display, their files in $work.
+# Scripts set name (the program's file name) and case_name for fail.
+
+# e2e_start_xvfb: the X server at 1920 by 1080, in $display.
+e2e_start_xvfb() {
+    x11_require Xvfb xdotool xwd convert od || fail "missing tool"
+    display=$(x11_start_xvfb "$work") || fail "no X server"
+}
+
+# Inside each menu button but clear of its label, between the buttons, and far corners.
+menu_pixels=("850 480 0 121 241" "905 620 130 130 130" "905 730 230 41 55"
+    "960 611 0 0 0" "5 5 0 0 0" "1914 1074 0 0 0" "1100 540 0 0 0")
+# The window after a fight: black where the buttons and the health bar were.
+# shellcheck disable=SC2034 # for the scripts
+black_pixels=("850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" "895 540 0 0 0")
+
+# e2e_start_program COMMAND...: starts the program (or a tool running it) on $display as
+# x11_start_program does, so the fight waits for what the test types (type_line).
+e2e_start_program() { x11_start_program "$work" "$display" "$@"; }
+
+# e2e_wait_menu [SECONDS]: waits for the window titled "Combat Vorrhal" and its menu.
+# shellcheck disable=SC2120 # most wait the usual time
+e2e_wait_menu() {
+    x11_wait_window "$display" "Combat Vorrhal" "${1:-10}" >/dev/null ||
+        fail "no window titled Combat Vorrhal"
+    x11_wait_pixels "$display" "$work/menu.ppm" "${1:-5}" "${menu_pixels[@]}" ||
+        fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
+}
+
+# e2e_expect_clean_exit [SECONDS]: after a close request, the program ends with status 0 and
+# nothing on standard error.
+e2e_expect_clean_exit() {
+    x11_wait_exit "$pid" "${1:-5}" || fail "still running ${1:-5} s after the close request"
+    pid=
+    [[ $X11_EXIT_STATUS == 0 ]] || fail "exit status $X11_EXIT_STATUS"
+    [[ ! -s $work/stderr ]] || fail "wrote to standard error"
+}
+
+# e2e_expect_running WHAT [WINDOW]: the program has acted on every input its window (the one
+# titled "Combat Vorrhal" unless given) was sent so far and is still running, as ping_probe (the
+# script's $ping_probe) shows: two pings answered in turn.
+# A window library answers pings as it reads its events, before the program acts on the others
+# read with them; the second ping is sent after the first is answered, so it is read at a later
+# poll, after the program has acted on everything that came before the first.
+e2e_expect_running() {
+    local window=${2:-} i
+    if [[ -z $window ]]; then
+        window=$(x11_find_window "$display" "Combat Vorrhal") || fail "$1: the window is gone"
+    fi
+    for i in 1 2; do
+        DISPLAY=$display timeout 10 "$ping_probe" "$window" 5000 >/dev/null 2>"$work/ping.err" ||
+            fail "$1: ping $i not answered: $(cat "$work/ping.err")"
+    done
+}
+
+# expected_transcript FILE: FILE as arena_basic prints it, or as arena does, which writes the
+# hero's health before and after the arena's 5-health toll and then fights with 45 of 50.
+expected_transcript() {
+    if [[ $name == arena ]]; then
+        printf '50/50\n45/50\n'
+        sed 's#^Health: 50/50$#Health: 45/50#' "$1"
+    else
+        cat "$1"
+    fi
+}
+
+# compare_transcript EXPECTED ACTUAL: line by line; a line of EXPECTED that starts with "~" is
+# an extended regular expression (for what the enemies' random draws decide).
+compare_transcript() {
+    local n=0 want got
+    local -a got_lines
+    mapfile -t got_lines <"$2"
+    while IFS= read -r want || [[ -n $want ]]; do
+        got=${got_lines[n]-"<end of output>"}
+        n=$((n + 1))
+        if [[ $want == "~"* ]]; then
+            [[ $got =~ ^${want:1}$ ]] || fail "line $n: '$got' does not match '${want:1}'"
+        elif [[ $got != "$want" ]]; then
+            fail "line $n: expected '$want', got '$got'"
+        fi
+    done <"$1"
+    ((${#got_lines[@]} == n)) || fail "output has ${#got_lines[@]} lines, expected $n"
 }

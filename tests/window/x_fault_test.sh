@@ -19,21 +19,21 @@ case_name=${1:?row}
 program=${2:?program}
 client=${3:?x_fault_client}
 name=$(basename "$program")
-# shellcheck source=../e2e/e2e_lib.sh
-source "$(cd "$(dirname "$0")" && pwd)/../e2e/e2e_lib.sh"
-x11_require Xvfb xdotool xwd convert od timeout || exit 77
+# shellcheck source=SCRIPTDIR/x11_helpers.sh
+source "$(dirname "$0")/x11_helpers.sh"
+x11_require Xvfb xdotool xwd convert od timeout || skip "missing tool"
 
 case $case_name in
 frame_race | drag_gone) plays_on=1 ;;
 drag_unmade) plays_on=0 ;;
-*) echo "unknown row: $case_name" >&2 && exit 2 ;;
+*) fail "unknown row" ;;
 esac
 
 e2e_start_xvfb
 e2e_start_program "$program"
 e2e_wait_menu 10
 window=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
-e2e_extra_log=$work/client.out
+fail_logs+=("$work/client.out")
 DISPLAY=$display timeout 20 "$client" "$case_name" "$window" >"$work/client.out" 2>&1
 client_status=$?
 
