@@ -1,6 +1,7 @@
 // The window tended between the fight's reads of standard input.
 #include "fight_window.hpp"
 
+#include <functional>
 #include <utility>
 
 #include "raylib.h"
