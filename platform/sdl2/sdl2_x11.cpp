@@ -1,4 +1,5 @@
-// The SDL2 layer's use of Xlib: the window manager check and the lost-connection handler.
+// The SDL2 layer's use of Xlib: the window and compositing manager checks, the connection's
+// descriptor and the lost-connection handler.
 #include "sdl2_x11.hpp"
 #include "window_error.hpp"
 
@@ -27,6 +28,16 @@ int display_lost(Display* /*display*/) {
     _exit(1);
 }
 
+// SDL's connection to the X display that shows window; null off X11.
+Display* x11_display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
 } // namespace
 
 namespace sdl2_x11 {
@@ -43,12 +54,10 @@ void stop_watching_display_connection() { XSetIOErrorHandler(previous_handler); 
 // An EWMH window manager names its check window on the root. Without one, SDL's full-screen
 // request is a message nobody reads, after which SDL waits 100 ms for a change that never comes.
 bool window_manager_running(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = x11_display(window);
+    if (display == nullptr) {
         return true; // other systems always have a compositor that manages windows
     }
-    Display* display = info.info.x11.display;
     // No such atom: no window manager has run on this server since it started.
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     Atom type = None;
@@ -67,21 +76,15 @@ bool window_manager_running(SDL_Window* window) {
 }
 
 int connection_fd(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return -1;
-    }
-    return ConnectionNumber(info.info.x11.display);
+    Display* display = x11_display(window);
+    return display != nullptr ? ConnectionNumber(display) : -1;
 }
 
 bool compositing_manager_running(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = x11_display(window);
+    if (display == nullptr) {
         return false;
     }
-    Display* display = info.info.x11.display;
     char name[32];
     std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(display));
     const Atom selection = XInternAtom(display, name, True);

@@ -88,7 +88,6 @@ count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
 # wait_count N PATTERN: waits until N such lines are there.
 has_count() { (($(count "$2") >= $1)); }
 wait_count() { x11_wait_for 10 has_count "$1" "$2" || fail "the terminal never showed $1 x '$2'"; }
-game_gone() { ! x11_alive "$game_pid"; }
 terminal_in_front() {
     [[ $(x11_active_window "$display") == "$terminal_window" ]] &&
         [[ $(x11_window_state "$display" "$game") == Iconic ]]
@@ -115,7 +114,7 @@ close_terminal() {
     DISPLAY=$display timeout 5 wmctrl -i -c "$terminal_window"
     x11_wait_exit "$terminal_pid" 5 || fail "the terminal is still open"
     terminal_pid=
-    x11_wait_for 5 game_gone || fail "the game outlived its terminal"
+    x11_wait_for 5 x11_gone "$game_pid" || fail "the game outlived its terminal"
 }
 
 if [[ $ending == close_terminal_in_fight ]]; then
@@ -137,7 +136,7 @@ since_close() {
 # the wait's tenth of a second) or a kill prompt has run (prompt_at says when).
 ended_ms=
 ended_or_prompted() {
-    if game_gone; then
+    if x11_gone "$game_pid"; then
         ended_ms=$(since_close)
     elif [[ -s $prompts ]]; then
         prompt_at=" ($(since_close) ms after the close)"
