@@ -11,9 +11,9 @@
 namespace {
 
 // Woken by the window's own events the wait tends the window at once, and every quarter second
-// anyway (a library may hold events it has read already); with no descriptor to wait on, at the
-// pace of the menu's frames. Either way a window manager's ping is answered well within its
-// patience, and a window nobody looks at costs nothing but a few wake-ups a second.
+// anyway (a library may hold events it has read already); with no descriptor to wait on (a
+// backend that gives none), at the pace of the menu's frames, 60 wake-ups a second. Either way
+// a window manager's ping is answered well within its patience.
 constexpr int TEND_PERIOD_MS = 1000 / 60;
 constexpr int TEND_SAFETY_MS = 250;
 
@@ -24,7 +24,8 @@ bool known = false;
 bool was_minimized = false;
 bool was_focused = false;
 
-// raylib forgets a close request at its next poll, so it is kept here for the menu loop.
+// raylib forgets a close request at its next poll, so it is kept here, looked at after every
+// poll, for the rest of the fight and for the menu loop.
 bool close_asked() {
     closed = closed || WindowShouldClose();
     return closed;
@@ -36,12 +37,16 @@ void keep_window_in_fight(FightPicture shown) {
     picture = std::move(shown);
     closed = false;
     known = false;
-    watch_window_exposure(true);
+    window_in_fight(true);
     const int events = window_events_fd();
     set_input_wait(tend_window, events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events);
 }
 
 bool tend_window() {
+    // The last poll may have been a frame's (arena's bar, drawn before the fight's first read).
+    if (close_asked()) {
+        return false;
+    }
     PollInputEvents();
     if (close_asked()) {
         return false;
@@ -65,7 +70,7 @@ bool tend_window() {
 
 void release_window() {
     set_input_wait(nullptr, TEND_PERIOD_MS);
-    watch_window_exposure(false);
+    window_in_fight(false);
     picture = nullptr;
 }
 

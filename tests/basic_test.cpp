@@ -60,8 +60,10 @@ TEST_F(basic_test, play_goes_straight_to_the_fight) {
     const auto begin = std::find_if(
         press, frame.end(), [](const window_double::Call& c) { return c.name == "BeginDrawing"; });
     ASSERT_NE(frame.end(), begin);
-    // The window steps aside for the terminal at once, before the fight.
-    EXPECT_EQ("MinimizeWindow", (begin - 1)->name);
+    // The window steps aside for the terminal at once, before the fight; after it, the menu
+    // waits for events again.
+    EXPECT_EQ("MinimizeWindow", (begin - 2)->name);
+    EXPECT_EQ("window_in_fight(false)", (begin - 1)->text());
     EXPECT_EQ(1u, window_double::calls_named("MinimizeWindow").size());
     EXPECT_EQ("ClearBackground", (begin + 1)->name);
     EXPECT_EQ("EndDrawing", (begin + 2)->name);

@@ -27,8 +27,17 @@ protected:
     // arena's menu on a 1920 by 1080 screen, clicked on "Play" in its first frame; the fight's
     // reads wait on a pipe nobody types into (or one already closed), and each poll of the
     // window may change it. Returns what the fight printed.
-    std::string play_fight(bool& running, bool input_ended, std::function<void(int poll)> on_poll) {
+    // close_frame not 0: the double forgets a close request at the next poll, as raylib does;
+    // above 0, one arrives in the poll that ends that frame.
+    std::string play_fight(bool& running, bool input_ended, std::function<void(int poll)> on_poll,
+                           int close_frame = 0) {
         window_double::reset();
+        if (close_frame != 0) {
+            window_double::forget_close_at_next_poll(true);
+        }
+        if (close_frame > 0) {
+            window_double::script_close(close_frame);
+        }
         window_double::set_measure_text([](std::string_view, int) { return 40; });
         window_double::set_frames_after_script(100); // only the test closes the window
         InitWindow(300, 233, "test");
@@ -156,4 +165,40 @@ TEST_F(fight_window_test, arena_shows_its_bar_through_the_fight_and_a_close_ends
     EXPECT_EQ(window_double::drawn_in_frame(0), window_double::drawn_in_frame(1));
     EXPECT_NE(std::string::npos, window_double::drawn_in_frame(1).back().find("\"50/50\""));
     EXPECT_EQ(3u, window_double::calls_named("PollInputEvents").size());
+}
+
+TEST_F(fight_window_test, a_close_that_raylib_forgets_at_its_next_poll_still_ends_the_fight) {
+    bool running = true;
+    const std::string ended = play_fight(running, true, [](int) {});
+    struct Case {
+        std::string label;
+        int close_frame;     // scripted ahead: the close comes in the poll that ends this frame
+        int close_poll;      // or in the fight's poll of this number, ending the frame after
+        int restored_at = 0; // the poll at which the minimised window comes back (0: never)
+    };
+    const Case cases[] = {
+        {"in the bar's frame, before the fight's first read", 1, 0},
+        {"at a read's own poll", -1, 2},
+        {"in the frame drawn when the window comes back", -1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string closed = play_fight(
+            running, false,
+            [&c](int poll) {
+                window_double::set_window_minimized(c.restored_at != 0 && poll < c.restored_at);
+                if (poll == c.close_poll) {
+                    // Due at the end of this poll, or of the frame drawn right after it.
+                    window_double::script_close(window_double::frames_ended() +
+                                                (c.restored_at == poll ? 1 : 0));
+                }
+                if (poll > 6) { // the close was lost: end the fight all the same
+                    ADD_FAILURE() << "still waiting at poll " << poll;
+                    window_double::forget_close_at_next_poll(false);
+                }
+            },
+            c.close_frame);
+        EXPECT_FALSE(running);
+        EXPECT_EQ(ended, closed);
+    }
 }

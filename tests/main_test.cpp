@@ -176,12 +176,19 @@ TEST_F(main_test, play_runs_one_fight_then_the_menu_stays_empty) {
     const std::vector<std::string> after_click(press, in_frame_1.end());
     EXPECT_EQ(1, std::count(after_click.begin(), after_click.end(), "BeginDrawing"));
     EXPECT_EQ("EndDrawing", after_click.back());
+    // The window stops waiting for events before that frame: its EndDrawing must not block.
+    const auto in_fight = std::find(after_click.begin(), after_click.end(), "window_in_fight");
+    EXPECT_LT(in_fight, std::find(after_click.begin(), after_click.end(), "BeginDrawing"));
+    EXPECT_EQ("window_in_fight(true)", window_double::calls_named("window_in_fight").at(0).text());
     // Once that frame is presented the window steps aside for the terminal, and nothing else
-    // touches it while the fight runs: the next call is the loop's own frame.
+    // touches it while the fight runs: the next calls give the menu its waiting back and draw
+    // the loop's own frame.
     const std::vector<std::string> in_frame_2 = names(window_double::calls_in_frame(2));
-    ASSERT_LE(2u, in_frame_2.size());
+    ASSERT_LE(3u, in_frame_2.size());
     EXPECT_EQ("MinimizeWindow", in_frame_2[0]);
-    EXPECT_EQ("BeginDrawing", in_frame_2[1]);
+    EXPECT_EQ("window_in_fight", in_frame_2[1]);
+    EXPECT_EQ("window_in_fight(false)", window_double::calls_named("window_in_fight").at(1).text());
+    EXPECT_EQ("BeginDrawing", in_frame_2[2]);
     EXPECT_EQ(1u, window_double::calls_named("MinimizeWindow").size());
     EXPECT_EQ("DrawRectangleRec(886 533.5 148 13 | 230 41 55 255)",
               window_double::drawn_in_frame(1)[3]);

@@ -46,7 +46,10 @@ struct State {
     std::map<int, Vector2> mouse;          // frame -> pointer from then on
     std::set<std::pair<int, int>> presses; // (frame, button)
     int close_frame = -1;
-    int script_end = 0; // one past the last scripted frame
+    bool close_forgotten = false; // raylib's way: seen from one poll to the next only
+    bool close_delivered = false; // that poll has been
+    bool close_seen = false;      // and it was the last one
+    int script_end = 0;           // one past the last scripted frame
     int frames_after_script = 1;
     int frame = 0;
     bool hit_frame_limit = false;
@@ -166,6 +169,19 @@ void script_close(int frame) {
     note_scripted(frame);
 }
 
+void forget_close_at_next_poll(bool forget) { state.close_forgotten = forget; }
+
+namespace {
+
+// At the end of each poll (EndDrawing, PollInputEvents): the close the script brings in it.
+void end_poll() {
+    const bool due = state.close_frame >= 0 && state.frame >= state.close_frame;
+    state.close_seen = due && !state.close_delivered;
+    state.close_delivered = state.close_delivered || due;
+}
+
+} // namespace
+
 void set_frames_after_script(int frames) { state.frames_after_script = frames; }
 
 void set_window_minimized(bool minimized) { state.minimized = minimized; }
@@ -236,8 +252,8 @@ bool prepare_full_screen() {
     return toggle;
 }
 
-// Not raylib's: not recorded.
-void watch_window_exposure(bool /*on*/) {}
+// Recorded, to pin where the game's fight turns the window's event waiting off and on.
+void window_in_fight(bool on) { record("window_in_fight", format(on)); }
 
 // No display: the fight's waits look at the double at the menu's pace.
 int window_events_fd() { return -1; }
@@ -263,7 +279,10 @@ void CloseWindow(void) {
 }
 
 bool WindowShouldClose(void) {
-    bool close = !state.open || (state.close_frame >= 0 && state.frame >= state.close_frame);
+    const bool asked = state.close_forgotten
+                           ? state.close_seen
+                           : state.close_frame >= 0 && state.frame >= state.close_frame;
+    bool close = !state.open || asked;
     if (!close && state.frame >= state.script_end + state.frames_after_script) {
         close = true;
         state.hit_frame_limit = true;
@@ -345,6 +364,7 @@ void PollInputEvents(void) {
     if (state.on_poll) {
         state.on_poll(state.polls);
     }
+    window_double::end_poll();
 }
 
 void BeginDrawing(void) { record("BeginDrawing"); }
@@ -352,6 +372,7 @@ void BeginDrawing(void) { record("BeginDrawing"); }
 void EndDrawing(void) {
     record("EndDrawing");
     ++state.frame;
+    window_double::end_poll();
 }
 
 void ClearBackground(Color color) { record("ClearBackground", format(color)); }

@@ -57,6 +57,9 @@ void script_mouse(int frame, Vector2 position); // the pointer from that frame o
 void script_press(int frame, int button);       // IsMouseButtonPressed(button) in that frame
 void script_click(int frame, Vector2 position); // script_mouse and a left press
 void script_close(int frame); // Escape or the close button: WindowShouldClose from then on
+// As real raylib does: a scripted close is seen by WindowShouldClose only until the next poll
+// (EndDrawing or PollInputEvents) after the one that brought it [no: from then on].
+void forget_close_at_next_poll(bool forget);
 // IsWindowMinimized [no] and IsWindowFocused [yes], from now on.
 void set_window_minimized(bool minimized);
 void set_window_focused(bool focused);

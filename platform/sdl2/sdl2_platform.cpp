@@ -62,7 +62,11 @@ struct Platform {
 
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
-    std::int64_t refreshed_ns = 0;  // when a repeated frame was last considered for sending
+    // Whether EndDrawing waits for the window's next event: in the menu (window_in_fight), not in
+    // the frame after a press nor in the first after a fight, either of which may be the loop's
+    // last ("Quit", the window closed during the fight).
+    bool menu_waits = false;
+    bool next_frame_waits = false;
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
@@ -366,6 +370,7 @@ void poll_events() {
         }
     }
     window_logic::mouse_end_poll(platform.buttons);
+    platform.next_frame_waits = platform.menu_waits && platform.buttons.pressed == 0;
 }
 
 SDL_DisplayMode monitor_mode(int monitor) {
@@ -387,11 +392,12 @@ SDL_DisplayMode monitor_mode(int monitor) {
 void prepare_window() {}
 
 // InitWindow reports its own failures; this catches only a caller that goes on regardless. The
-// loop never waits for a minimised window here.
+// loop never waits for a minimised window here, and waits for events from now on.
 void window_opened() {
     if (platform.window == nullptr) {
         fail("the window is not open");
     }
+    window_in_fight(false);
 }
 
 // Full screen covers the display in its current mode. The window is sized to it first, as
@@ -406,8 +412,12 @@ bool prepare_full_screen() {
     return true;
 }
 
+void window_in_fight(bool on) {
+    platform.menu_waits = platform.window != nullptr && !on;
+    platform.next_frame_waits = false;
+}
+
 // An exposed window gets its last frame again from PollInputEvents.
-void watch_window_exposure(bool /*on*/) {}
 bool window_exposed() { return false; }
 
 int window_events_fd() {
@@ -553,23 +563,14 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture, or, under a compositing manager, a second went by: one can miss a
-// window's only frame (mutter, busy, was seen keeping a stale picture of its own over it until
-// something else moved), so a shown window gets its frame again once a second there. The frame
-// still takes its whole period, and input is polled after it.
+// the window's picture. The frame still takes its whole period; then, where the menu waits for
+// events, EndDrawing sleeps until the window has one (SDL waits on its connection to the
+// display), and input is polled.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    const std::int64_t now = now_ns();
-    bool refresh = false;
-    if (now - platform.refreshed_ns >= 1'000'000'000) {
-        platform.refreshed_ns = now;
-        const Uint32 hidden = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
-        refresh = (SDL_GetWindowFlags(platform.window) & hidden) == 0 &&
-                  sdl2_x11::compositing_manager_running(platform.window);
-    }
-    if (play_frame() || platform.expose || refresh) {
+    if (play_frame() || platform.expose) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
@@ -577,6 +578,9 @@ void EndDrawing(void) {
         platform.deadline_ns =
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
         sleep_until(platform.deadline_ns);
+    }
+    if (platform.next_frame_waits) {
+        SDL_WaitEvent(nullptr); // leaves the event to poll_events
     }
     poll_events();
 }

@@ -2,13 +2,11 @@
 // and raylib 5.5 crashes instead of saying so when it has none, or when GLX cannot make its
 // window. Once the display is there, a lost connection to it ends the program with the game's
 // own line, as on the SDL2 layer, instead of Xlib's default message. Also the XRandR look at
-// the monitors' modes, and the watch on the window's exposures.
+// the monitors' modes.
 #include "window_check_x11.hpp"
 #include "window_error.hpp"
-#include "window_layer.hpp"
 #include "x_errors.hpp"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #ifdef ARENA_CHECK_XRANDR
 #include <X11/extensions/Xrandr.h>
@@ -108,54 +106,6 @@ bool faster_mode_of_same_size(Display* display, XRRScreenResources& resources, R
 }
 #endif
 
-// The connection that watches the game's window for exposures, and the window.
-Display* watcher = nullptr;
-Window watched = None;
-
-// GLFW names the process on its window (_NET_WM_PID), and on no other of its windows.
-bool is_this_process(Display* display, Window window, Atom pid_atom) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type,
-                                         &format, &count, &remaining, &data) == Success;
-    bool ours = false;
-    if (read && data != nullptr && type == XA_CARDINAL && format == 32 && count == 1) {
-        unsigned long pid = 0;
-        std::memcpy(&pid, data, sizeof pid);
-        ours = pid == static_cast<unsigned long>(getpid());
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return ours;
-}
-
-// Depth first from the root: a window manager puts the window inside a frame of its own.
-Window find_own_window(Display* display, Window under, Atom pid_atom, int depth) {
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, under, &root, &parent, &children, &count) == 0) {
-        return None;
-    }
-    Window found = None;
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        if (is_this_process(display, children[i], pid_atom)) {
-            found = children[i];
-        } else if (depth < 3) {
-            found = find_own_window(display, children[i], pid_atom, depth + 1);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
 } // namespace
 
 void require_window_possible() {
@@ -192,44 +142,6 @@ void require_window_open(bool ready) {
     if (!ready) {
         window_error::fail("raylib could not start on " + display_name(std::getenv("DISPLAY")));
     }
-}
-
-void watch_window_exposure(bool on) {
-    if (!on) {
-        if (watcher != nullptr) {
-            XCloseDisplay(watcher);
-        }
-        watcher = nullptr;
-        watched = None;
-        return;
-    }
-    if (watcher != nullptr) {
-        return;
-    }
-    watcher = XOpenDisplay(std::getenv("DISPLAY"));
-    if (watcher == nullptr) {
-        return; // the picture is then drawn again only when the window is restored or focused
-    }
-    const Atom pid_atom = XInternAtom(watcher, "_NET_WM_PID", False);
-    watched = find_own_window(watcher, DefaultRootWindow(watcher), pid_atom, 0);
-    if (watched != None) {
-        // Each client selects its own events on a window; GLFW's stay as they are.
-        XSelectInput(watcher, watched, ExposureMask);
-    }
-}
-
-int display_connection_fd(void* display) {
-    return display != nullptr ? ConnectionNumber(static_cast<Display*>(display)) : -1;
-}
-
-bool window_exposed() {
-    bool exposed = false;
-    while (watcher != nullptr && XPending(watcher) > 0) {
-        XEvent event;
-        XNextEvent(watcher, &event);
-        exposed = exposed || event.type == Expose;
-    }
-    return exposed;
 }
 
 // Every monitor of the screen is looked at, not only the window's: the one GLFW means by the

@@ -21,7 +21,4 @@ void require_window_open(bool ready);
 // slower one.
 bool fullscreen_keeps_video_mode();
 
-// The descriptor of an Xlib connection, given as the Display it is (GLFW's, say), or -1 for none.
-int display_connection_fd(void* display);
-
 #endif

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The click that gives the window the focus is a click: under a real window manager, with
 # another window focused, one held click on "Play" starts the fight. (SDL on X11 drops a press
-# that comes within a few milliseconds of the window's focus unless told not to; GLFW passes it
-# on, and the game must behave the same on both.) Under mutter, a compositing manager, the
-# menu must also be on the screen at all, at the monitor's size.
-#   focus_click_test.sh WM PROGRAM
-# rows: openbox metacity mutter
+# that comes within a few milliseconds of the window's focus unless told not to; raylib's per-frame
+# button state loses a press whose release comes in the same poll, which is how a window manager
+# slow to replay the focusing press delivers it.) The _slow rows make the window manager that
+# slow every time: it is stopped for the length of the click. Under mutter, a compositing
+# manager, the menu must also be on the screen at all, at the monitor's size.
+#   focus_click_test.sh WM[_slow] PROGRAM
+# rows: openbox metacity mutter openbox_slow metacity_slow mutter_slow
 set -u
 case_name=$1
 program=$2
@@ -13,19 +15,16 @@ name=$(basename "$program")
 # shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
 source "$(dirname "$0")/../window/x11_helpers.sh"
 
-case $case_name in
+wm=${case_name%_slow}
+case $wm in
 openbox | metacity | mutter) ;;
 *) fail "unknown row" ;;
 esac
-x11_require xterm xprop wmctrl "$case_name" || fail "missing tool"
-if [[ $case_name == mutter && ${ARENA_BACKEND:-} == RAYLIB ]]; then
-    # With the keyboard focus elsewhere, raylib 5.5's GLFW window under mutter does not take the
-    # click that focuses it as a press: every time on mutter 48 (Debian 13), under load on 43.
-    skip "raylib 5.5 under mutter loses the click that focuses its window (known" \
-        "difference of GLFW's; the SDL2 layer takes it)"
-fi
+x11_require xterm xprop wmctrl "$wm" || fail "missing tool"
 e2e_start_xvfb
-x11_start_wm "$work" "$display" "$case_name" || fail "no window manager"
+x11_start_wm "$work" "$display" "$wm" || fail "no window manager"
+wm_pid=$(cat "$work/wm.pid")
+on_exit kill -CONT "$wm_pid"
 e2e_start_program "$program"
 e2e_wait_menu
 game=$(x11_wait_window "$display" "Combat Vorrhal" 5) || fail "no window"
@@ -41,7 +40,16 @@ other_focused() {
 }
 x11_wait_for 10 other_focused || fail "the other window never got the focus"
 
-x11_held_click "$display" 960 540
+if [[ $case_name == *_slow ]]; then
+    # The press is frozen in the window manager's grab until it runs again, and then replayed
+    # to the game with the release right behind it.
+    DISPLAY=$display timeout 5 xdotool mousemove 960 540
+    kill -STOP "$wm_pid"
+    DISPLAY=$display timeout 5 xdotool mousedown 1 sleep 0.1 mouseup 1
+    kill -CONT "$wm_pid"
+else
+    x11_held_click "$display" 960 540
+fi
 x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "the click that focused the window started no fight"
 type_line "4"
 x11_wait_line "$work/stdout" "^Arzkalin (casts|fails) " 5 || fail "the fight did not end"

@@ -18,14 +18,6 @@ name=$(basename "$program")
 # shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
 source "$(dirname "$0")/../window/x11_helpers.sh"
 
-if [[ $case_name == click_in_one_frame && ${ARENA_BACKEND:-} == RAYLIB ]]; then
-    # raylib 5.5 compares the button's state between two polls, so it loses such a click; its
-    # ToggleFullscreen also asks the monitor for the video mode nearest 300 by 233 (under Xvfb,
-    # which offers only its own mode, no test can see that). The SDL2 layer does neither.
-    skip "raylib 5.5 counts a press and release within one frame as no click," \
-        "and its ToggleFullscreen asks the monitor for a video mode (known differences)"
-fi
-
 e2e_start_xvfb
 e2e_start_program "$program"
 e2e_wait_menu
@@ -78,6 +70,7 @@ fight)
     x11_held_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
     fight_picture "at its first turn menu"
+    e2e_waits_on_window
     # Still so once the fight has read a turn, played it and waits at its next turn menu.
     type_line "2 0 1 0"
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 2 || fail "no second turn menu after a turn"

@@ -4,9 +4,11 @@
 #   installed with the game;
 # - a build of the game against a shared raylib 5.5 in a private prefix (raylib_prefix.sh): the
 #   installed programs find libraylib.so.550 through their run path.
-# Each installed program must open its window in a private Xvfb with nothing on standard output
-# (raylib's log stays off it), end on Escape with status 0, and without a display print the
-# no-display line and exit with 1 (the loader's "cannot open shared object file" is 127).
+# Each installed program must open its window in a private Xvfb, start its fight on a click on
+# "Play" and wait for the player on its window's connection too (raylib's own, found on a shared
+# raylib as on a static one), end on Escape with status 0, with nothing of raylib's log on
+# standard output and nothing on standard error; and without a display print the no-display
+# line and exit with 1 (the loader's "cannot open shared object file" is 127).
 # Usage: raylib_install_test.sh CMAKE SOURCE_DIR BUILD_DIR RAYLIB_PREFIX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,12 +33,16 @@ check_installed() {
         x11_start_program "$work" "$display" "$program"
         x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" ||
             fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/stderr")"
-        x11_key "$display" Escape
+        x11_held_click "$display" 960 540
+        x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "$what: $(basename "$program"): no fight"
+        e2e_waits_on_window
+        x11_key "$display" Escape # ends the fight and the game
         x11_wait_exit "$pid" 5 || fail "$what: $(basename "$program") still runs after Escape"
         [[ $X11_EXIT_STATUS == 0 ]] || fail "$what: $(basename "$program") ended with $X11_EXIT_STATUS"
         pid=
         exec 4>&-
-        [[ ! -s $work/stdout ]] || fail "$what: $(basename "$program") wrote on standard output: $(head -n 3 "$work/stdout")"
+        ! grep -E '^(INFO|WARNING|ERROR|DEBUG|TRACE|FATAL): ' "$work/stdout" ||
+            fail "$what: $(basename "$program") wrote raylib's log on standard output"
         [[ ! -s $work/stderr ]] || fail "$what: $(basename "$program") wrote on standard error: $(head -n 3 "$work/stderr")"
         x11_stop_xvfb "$work"
     done

@@ -545,6 +545,23 @@ e2e_expect_running() {
     done
 }
 
+# e2e_waits_on_window: the program ($pid) sleeps in poll on two descriptors, standard input and
+# its window library's connection to the display, as its fight does while it waits for the
+# player: the window's events wake it at once, and nothing else does (without the connection it
+# would poll standard input alone, at the menu's pace).
+e2e_waits_on_window() {
+    local call
+    x11_wait_for -every 50 5 e2e_polls_two "$pid" && return 0
+    call=$(cut -d' ' -f1-3 "/proc/$pid/syscall" 2>/dev/null)
+    fail "the fight does not wait on its window's connection (last system call seen: ${call:-none})"
+}
+# e2e_polls_two PID: PID is blocked in poll or ppoll (x86_64 numbers 7, 271) with 2 descriptors.
+e2e_polls_two() {
+    local number fds count
+    read -r number fds count _ <"/proc/$1/syscall" 2>/dev/null || return 1
+    [[ ($number == 7 || $number == 271) && $count == 0x2 ]]
+}
+
 # expected_transcript FILE: FILE as arena_basic prints it, or as arena does, which writes the
 # hero's health before and after the arena's 5-health toll and then fights with 45 of 50.
 expected_transcript() {

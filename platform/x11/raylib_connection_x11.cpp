@@ -1,0 +1,65 @@
+// The watch on raylib's connection: Xlib's wire-to-event hooks for ButtonPress and Expose on
+// GLFW's Display, each calling on the converter it replaces.
+#include "raylib_connection_x11.hpp"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+
+namespace {
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+Display* connection = nullptr;
+WireToEvent convert_press = nullptr;
+WireToEvent convert_expose = nullptr;
+// Written inside Xlib, with the display locked, on the thread that reads it: the game's one
+// thread. Nothing here may call Xlib.
+unsigned long presses = 0;
+bool exposed = false;
+
+Bool on_press(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = convert_press(display, event, wire);
+    if (kept != False && event->xbutton.button == Button1) {
+        ++presses;
+    }
+    return kept;
+}
+
+Bool on_expose(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = convert_expose(display, event, wire);
+    exposed = exposed || kept != False;
+    return kept;
+}
+
+} // namespace
+
+namespace raylib_x11 {
+
+bool watch_connection() {
+    if (connection != nullptr) {
+        return true;
+    }
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) {
+        return false;
+    }
+    XLockDisplay(display);
+    convert_press = XESetWireToEvent(display, ButtonPress, on_press);
+    convert_expose = XESetWireToEvent(display, Expose, on_expose);
+    XUnlockDisplay(display);
+    connection = display;
+    return true;
+}
+
+int connection_fd() { return connection != nullptr ? ConnectionNumber(connection) : -1; }
+
+unsigned long left_presses() { return presses; }
+
+bool take_exposure() {
+    const bool was = exposed;
+    exposed = false;
+    return was;
+}
+
+} // namespace raylib_x11
