@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # The count that test.sh and .ci/run end with: the tests that passed and the tests that skipped
-# themselves (CTest's SKIP_RETURN_CODE), which CTest's "out of N" counts with the passed ones.
+# themselves (exit 77, or a GoogleTest skip), which CTest's "out of N" counts with the passed ones.
 # Each skipped test is listed with the reason it printed ("skipped: REASON", as the tests'
 # library's skip prints it). Source this file.
 
@@ -16,7 +16,8 @@ tally_ctest() {
     console=$(mktemp)
     ctest "$@" --output-log "$console" || status=$?
     build=$(sed -n 's/^Test project //p' "$console" | tail -n 1)
-    skipped=$(sed -n 's/^\t *[0-9]* - \(.*\) (Skipped)$/\1/p' "$console")
+    skipped=$(sed -e 's/\x1b\[[0-9;]*m//g' -n -e 's/^\t *[0-9]* - \(.*\) (Skipped)$/\1/p' \
+        "$console")
     rm -f "$console"
     [[ -n $skipped ]] || return "$status"
     # shellcheck disable=SC2016 # awk's own $
@@ -51,6 +52,7 @@ tally_log() {
     local lines
     # shellcheck disable=SC2016 # awk's own $
     mapfile -t lines < <(awk -v where="$2" '
+        { gsub(/\033\[[0-9;]*m/, "") } # CTest colours its summaries where told to
         # A log of test.sh: its list of skipped tests, then its total.
         /^== skipped$/ { in_list = 1; listed = 0; next }
         in_list && /^\[/ { list[++listed] = $0; next }
@@ -62,8 +64,8 @@ tally_log() {
             }
         }
         { in_list = 0; listed = 0 }
-        # CTest runs.
-        /tests passed, 0 tests failed out of [0-9]+$/ { runs = 1; ran += $NF }
+        # CTest runs ("100% tests passed out of N" from CMake 4 on).
+        /% tests passed(, 0 tests failed)? out of [0-9]+$/ { runs = 1; ran += $NF }
         /^\t *[0-9]+ - .* \((Skipped|Disabled)\)$/ {
             name = $0
             sub(/^\t *[0-9]+ - /, "", name)

@@ -7,7 +7,8 @@
 # ci: .ci/run's sum of a log of test.sh and of the same in the chroot's log: the lists of
 #     test.sh carried over, the CTest runs inside not counted again
 # live: tally_ctest on this machine's ctest, in a throwaway project: reasons found in CTest's
-#       own log (after long output, with colons, a GoogleTest skip, none), ctest's status kept
+#       own log (after long output, with colons, a GoogleTest skip, none), in colour too, and
+#       ctest's status kept
 # rows: steps ci live
 set -u
 case_name=$1
@@ -98,7 +99,9 @@ set_tests_properties(off.disabled PROPERTIES DISABLED ON)
 EOF
     cmake -S "$work/project" -B "$work/build" >"$work/cmake.log" 2>&1 ||
         fail "the throwaway project does not configure: $(cat "$work/cmake.log")"
-    tally_ctest --test-dir "$work/build" -j4 -E '^fails' >"$work/step.log" 2>&1 </dev/null ||
+    # In colour, as CTest prints where CLICOLOR_FORCE is set (some CI systems set it).
+    CLICOLOR_FORCE=1 tally_ctest --test-dir "$work/build" -j4 -E '^fails' >"$work/step.log" 2>&1 \
+        </dev/null ||
         fail "tally_ctest failed a passing run: $(cat "$work/step.log")"
     fail_logs+=("$work/step.log")
     tally_log "$work/step.log" "live"
