@@ -5,7 +5,8 @@
 # (scripts/raylib-suite.sh); the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a one-minute fuzz run of the fight; and the Debian package built,
 # checked and played (installed and removed only as test-package.sh says). Extra arguments go
-# to the first CMake configure.
+# to the first CMake configure. Ends with the tests skipped, each with its reason, and the count of
+# those passed and skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test package
@@ -17,15 +18,14 @@ trap 'rm -f "$log"' EXIT
 # step NAME COMMAND...: runs one step, its output also kept to count the tests it ran.
 step() {
     echo "== $1"
-    shift
-    "$@" 2>&1 | tee "$log"
-    tally_log "$log"
+    "${@:2}" 2>&1 | tee "$log"
+    tally_log "$log" "$1"
 }
 
 suite() {
     cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "$@"
     cmake --build build -j"$(nproc)"
-    ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+    tally_ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
 }
 
 step "test suite" suite "$@"

@@ -6,6 +6,8 @@
 # raylib's release archive, downloaded. Extra arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/tally.sh
+source scripts/tally.sh
 
 archive=${ARENA_RAYLIB_ARCHIVE:-../shared/third_party/raylib-5.5-src.tar.xz}
 sources=()
@@ -19,4 +21,4 @@ fi
 
 cmake -S . -B build-raylib -DARENA_WERROR=ON -DARENA_WINDOW_BACKEND=RAYLIB "${sources[@]}" "$@"
 cmake --build build-raylib -j"$(nproc)"
-ctest --test-dir build-raylib --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+tally_ctest --test-dir build-raylib --output-on-failure -j"$(nproc)" --no-tests=error </dev/null

@@ -4,6 +4,8 @@
 # valgrind cannot run a program built with AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/tally.sh
+source scripts/tally.sh
 
 build=build-asan
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -19,10 +21,10 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=
 ctest_args=(--test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 -LE valgrind)
 
 status=0
-ctest "${ctest_args[@]}" --no-tests=error -E 'server_gone$' </dev/null || status=1
+tally_ctest "${ctest_args[@]}" --no-tests=error -E 'server_gone$' </dev/null || status=1
 
 # When the X server goes away, Xlib's I/O error handler ends the program with exit(), while the
 # window libraries still hold their memory: those runs keep every check but the leak check.
 ASAN_OPTIONS=${ASAN_OPTIONS/$leak_check/detect_leaks=0} \
-    ctest "${ctest_args[@]}" -R 'server_gone$' </dev/null || status=1
+    tally_ctest "${ctest_args[@]}" -R 'server_gone$' </dev/null || status=1
 exit "$status"

@@ -64,6 +64,9 @@ x11_wait_pixels "$display" "$work/after.ppm" 5 "${black_pixels[@]}" ||
 DISPLAY=$display timeout 5 xdotool windowactivate "$game" 2>/dev/null
 x11_key "$display" Escape
 e2e_expect_clean_exit 5
-[[ $(head -n 2 "$work/stdout" | tr '\n' ' ') == "$([[ $name == arena ]] && echo '50/50 45/50 ')"* ]] ||
-    fail "the health lines were printed again"
+# The health lines, with their line numbers, anywhere in the output: arena's toll opens the fight
+# once, and a second toll would show further down.
+health_lines=$(grep -nE '^[0-9]+/[0-9]+$' "$work/stdout" | tr '\n' ' ')
+[[ $health_lines == "$([[ $name == arena ]] && echo '1:50/50 2:45/50 ')" ]] ||
+    fail "the health lines are not the fight's first two lines, once: ${health_lines:-none}"
 echo "ok: $name $case_name"

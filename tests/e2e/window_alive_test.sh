@@ -56,12 +56,14 @@ start_program() {
 }
 
 # reach_read: from the menu, clicks Play and types what leads the fight to the row's read, and
-# returns once the fight waits there. Where the read prints nothing first, the input being all
-# read is the barrier: nothing in between handles the window's events, so whatever the window
-# gets afterwards is for that read.
+# returns once the fight waits there. Where the read prints a list first, the barrier is the
+# list whole, up to the blank line that ends it (each line is a write of its own); where it
+# prints nothing, the input being all read. Nothing in between handles the window's events, so
+# whatever the window gets afterwards is for that read, and the fight prints nothing more until
+# it is given more input.
 reach_read() {
     x11_held_click "$display" 960 540
-    x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
+    x11_wait_end "$work/stdout" $'3. Escape\n\n' 5 || fail "no turn menu after clicking Play"
     case $read_kind in
     casting)
         # Four spells begin with 0 (up): after "2" and "0" the casting asks for more.
@@ -74,7 +76,7 @@ reach_read() {
         # Tailwind CSS (0 0 0, ended by 9 as Bubble begins the same) strikes one enemy, asked for.
         type_line "2 0 0 0 9"
         x11_wait_input_taken 5 || fail "the fight did not read the combination"
-        x11_wait_line "$work/stdout" '^1, Coinditha.+$' 5 || fail "no target list"
+        x11_wait_end "$work/stdout" $'1, Coindithaï\n\n' 5 || fail "no target list"
         ;;
     esac
 }

@@ -202,6 +202,19 @@ x11_has_lines() {
     ((${n:-0} >= $3))
 }
 
+# x11_wait_end FILE TEXT [SECONDS]: waits until FILE ends with TEXT, byte for byte, newlines
+# included. A program that writes a prompt line by line and then reads has written all it will
+# before its read once FILE ends with the prompt's last line: a line alone may be followed by
+# more of the prompt, written later.
+x11_wait_end() { x11_wait_for -every 50 "${3:-5}" x11_ends_with "$1" "$2"; }
+
+# x11_ends_with FILE TEXT: FILE ends with TEXT.
+x11_ends_with() {
+    local size
+    size=$(printf '%s' "$2" | wc -c)
+    cmp -s <(tail -c "$size" "$1" 2>/dev/null) <(printf '%s' "$2")
+}
+
 # x11_wait_exit PID [SECONDS]: waits for PID, a background job of this shell, to end and puts
 # its exit status in X11_EXIT_STATUS; kills it and returns 1 if it still runs after SECONDS.
 # Call it directly, not in $(...): a subshell cannot collect its parent's job.
