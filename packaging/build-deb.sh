@@ -10,16 +10,19 @@
 #   -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE=FILE (its hash as platform/raylib-5.5.sha256
 #   lists it, or -DARENA_RAYLIB_ARCHIVE_SHA256=HASH).
 set -euo pipefail
+# The modes of the directories CMake's install makes, and so the package's, follow the umask.
+umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
-build=${1:-$root/build-deb}
+build=$(realpath -m -- "${1:-$root/build-deb}")
 shift || true
 cd "$root"
 
 "$root/scripts/install-deps.sh" deb
 
-# The flags Debian builds its packages with, every hardening feature on.
-flag_lines=$("$root/scripts/debian-build-flags.sh")
+# The flags Debian builds its packages with, every hardening feature on; the tree and the build
+# folder mapped away, so that neither's name or place is in the programs.
+flag_lines=$("$root/scripts/debian-build-flags.sh" "$build")
 mapfile -t flags <<<"$flag_lines"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF -DARENA_FUZZ=OFF \
@@ -49,7 +52,9 @@ fi
 # CPack counts each directory in Installed-Size by its size on disk, which differs from one file
 # system to another. dpkg's own rule (deb-substvars(5)) depends on the files alone: each regular
 # file's size in KiB rounded up, plus 1 KiB for every other entry. The package is rebuilt by
-# dpkg-deb with that figure, its times still the changelog's.
+# dpkg-deb with that figure, its times still the changelog's: dpkg-deb only brings later times
+# down to SOURCE_DATE_EPOCH, so the times dpkg-deb -R gives the tree's top and the control files
+# (the clock's) are set to it here, for a clock behind the changelog.
 tree=$build/deb-tree
 rm -rf "$tree"
 dpkg-deb -R "$deb" "$tree"
@@ -57,6 +62,7 @@ installed_size=$(find "$tree" -mindepth 1 -path "$tree/DEBIAN" -prune -o \
     \( -type f -printf '%s\n' -o -printf '1024\n' \) |
     awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
 sed -i "s/^Installed-Size: .*/Installed-Size: $installed_size/" "$tree/DEBIAN/control"
+find "$tree" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
 rm -rf "$tree"
 upstream=${version%-*}

@@ -69,10 +69,11 @@ deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no package at $deb"
 "$root/scripts/install-deps.sh" package
 
-step "reproducible: the same sources built again elsewhere, later"
+step "reproducible: the same sources built again elsewhere, later, under another umask, TZ, locale"
 # As Debian's reproducible-builds checks do: the whole tree in another folder, built there at
 # another time (the first build took longer than the clock's second), on another file system
-# where there is one (/dev/shm), as sizes on disk differ between file systems.
+# where there is one (/dev/shm), as sizes on disk differ between file systems, into a build
+# folder of another name, with another umask, time zone and locale.
 elsewhere=$work/elsewhere
 if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) != "$(stat -f -c %T "$root")" ]]; then
     rebuild_dir=$(mktemp -d /dev/shm/combat-vorrhal-rebuild.XXXXXX)
@@ -80,16 +81,15 @@ if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) != "$(stat -f -c %
 fi
 mkdir -p "$elsewhere"
 tar -C "$root" --exclude='./.git' --exclude='./build*' -cf - . | tar -C "$elsewhere" -xf -
-"$elsewhere/packaging/build-deb.sh" </dev/null >"$work/rebuild.log" 2>&1 ||
+(umask 077 && TZ='<+14>-14' LC_ALL=C "$elsewhere/packaging/build-deb.sh" "$elsewhere/build-again") \
+    </dev/null >"$work/rebuild.log" 2>&1 ||
     { cat "$work/rebuild.log" >&2 && fail "the second build failed"; }
-again=$elsewhere/build-deb/$(basename "$deb")
+again=$elsewhere/build-again/$(basename "$deb")
 if ! cmp -s "$deb" "$again"; then
-    mkdir "$work/first" "$work/second"
-    dpkg-deb -R "$deb" "$work/first"
-    dpkg-deb -R "$again" "$work/second"
-    diff -r "$work/first" "$work/second" >&2 || true
-    ar tv "$deb" >&2
-    ar tv "$again" >&2
+    # diffoscope names what differs, down to the file inside data.tar and the ELF section; its
+    # report is cut at about 60 kB, enough for a few files' differences.
+    diffoscope --text - --text-color never --max-text-report-size 60000 "$deb" "$again" >&2 ||
+        true
     fail "built again in $elsewhere, the package is not the same bytes (what differs is above)"
 fi
 echo "the same bytes, built again in $elsewhere"
