@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -33,6 +34,12 @@ constexpr const char* FONT_PATTERN = "DejaVu Sans:scalable=true";
 // size to learn how many points make a pixel of line.
 constexpr int REFERENCE_POINTS = 1000;
 constexpr float MAX_PIXEL_SIZE = 2048.0f;
+// A compositing manager can miss the damage of the presents that follow a change of the
+// window's size or mapping: mutter 43, busy, was seen to keep its older picture of the screen
+// while the window itself held the menu, until something else made it repaint. So after such a
+// change the frame is presented again at these delays; a menu left alone costs nothing after.
+constexpr std::int64_t PRESENT_AGAIN_NS[] = {250'000'000, 1'000'000'000, 3'000'000'000};
+constexpr int PRESENTS_AGAIN = static_cast<int>(std::size(PRESENT_AGAIN_NS));
 
 // One drawing call of a frame, kept until EndDrawing plays the frame. Frames are compared byte
 // for byte, so the record has no padding.
@@ -70,6 +77,8 @@ struct Platform {
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
+    std::int64_t changed_ns = 0;          // when the server last resized or exposed the window
+    int presented_again = PRESENTS_AGAIN; // how many of PRESENT_AGAIN_NS are done since then
 
     window_logic::MouseButtons buttons;
 
@@ -348,6 +357,29 @@ void sleep_until(std::int64_t deadline_ns) {
     }
 }
 
+void window_changed() {
+    platform.changed_ns = now_ns();
+    platform.presented_again = 0;
+}
+
+// When the frame is next to be presented again after a change of the window; 0 for never.
+std::int64_t present_again_ns() {
+    return platform.presented_again < PRESENTS_AGAIN
+               ? platform.changed_ns + PRESENT_AGAIN_NS[platform.presented_again]
+               : 0;
+}
+
+// Whether the frame is due to be presented again now; counts it done.
+bool present_again_due() {
+    const std::int64_t now = now_ns();
+    bool due = false;
+    while (present_again_ns() != 0 && present_again_ns() <= now) {
+        ++platform.presented_again;
+        due = true;
+    }
+    return due;
+}
+
 //------------------------------------------------------------------------------------------------
 // Input: the events of one poll
 //------------------------------------------------------------------------------------------------
@@ -363,8 +395,10 @@ void poll_events() {
             platform.close_requested = true;
         } else if (window_event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             platform.shown.clear(); // SDL gives the renderer a new framebuffer
+            window_changed();
         } else if (window_event == SDL_WINDOWEVENT_EXPOSED) {
             platform.expose = true; // uncovered, restored or mapped again
+            window_changed();
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
             window_logic::mouse_down(platform.buttons, event.button.button);
         }
@@ -563,14 +597,16 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture. The frame still takes its whole period; then, where the menu waits for
+// the window's picture or a compositing manager may have missed it (PRESENT_AGAIN_NS). The
+// frame still takes its whole period; then, where the menu waits for
 // events, EndDrawing sleeps until the window has one (SDL waits on its connection to the
 // display), and input is polled.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    if (play_frame() || platform.expose) {
+    const bool again = present_again_due();
+    if (play_frame() || platform.expose || again) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
@@ -579,21 +615,28 @@ void EndDrawing(void) {
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
         sleep_until(platform.deadline_ns);
     }
-    if (platform.next_frame_waits) {
-        SDL_WaitEvent(nullptr); // leaves the event to poll_events
+    if (platform.next_frame_waits) { // the event is left to poll_events
+        const std::int64_t again_ns = present_again_ns();
+        if (again_ns == 0) {
+            SDL_WaitEvent(nullptr);
+        } else {
+            const std::int64_t left_ms = (again_ns - now_ns()) / 1'000'000 + 1;
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left_ms, 1)));
+        }
     }
     poll_events();
 }
 
 // Outside a frame (while the fight waits for the player): the window manager's pings are
 // answered inside SDL's poll, and a window that lost its picture gets the one its framebuffer
-// still holds, as EndDrawing would give it.
+// still holds, as EndDrawing would give it, and again as EndDrawing would after a change.
 void PollInputEvents(void) {
     if (platform.renderer == nullptr) {
         return;
     }
     poll_events();
-    if (platform.expose && !platform.shown.empty()) {
+    const bool again = present_again_due();
+    if ((platform.expose || again) && !platform.shown.empty()) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
