@@ -84,8 +84,8 @@ void CloseWindow(void);                                    // unload the font, c
 bool WindowShouldClose(void);      // Escape pressed or close requested (or no window)
 bool IsWindowFullscreen(void);     // whether ToggleFullscreen left the window full screen
 void ToggleFullscreen(void);       // cover the monitor, or go back to the window
-int GetScreenWidth(void);          // the width given to InitWindow
-int GetScreenHeight(void);         // the height given to InitWindow
+int GetScreenWidth(void);          // the window's width: InitWindow's, or its size since
+int GetScreenHeight(void);         // the window's height; the layer sizes it before full screen
 int GetCurrentMonitor(void);       // index of the window's monitor
 int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
 int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index

@@ -61,7 +61,7 @@ struct Platform {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool x11 = false;     // SDL's x11 driver is in use
-    int screen_width = 0; // as given to InitWindow; covering does not change it
+    int screen_width = 0; // InitWindow's, then prepare_full_screen's; covering does not change it
     int screen_height = 0;
     bool fullscreen = false;    // the window covers its display
     bool wm_fullscreen = false; // full screen was also asked of a window manager

@@ -20,7 +20,9 @@ bool made_here(Display* display, XID id) {
                                    static_cast<XID>(setup->resource_id_base);
 }
 
-// Called from inside Xlib with the connection locked: no requests, no allocation.
+// Called from inside Xlib with the connection locked: no requests to the server, and the line is
+// made on the stack (XGetErrorText copies a core error's text from Xlib's own table; an
+// extension's error may make it look further).
 int on_error(Display* display, XErrorEvent* error) {
     const bool names_window = error->error_code == BadWindow || error->error_code == BadDrawable;
     if (names_window && !made_here(display, error->resourceid)) {
