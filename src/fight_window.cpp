@@ -17,38 +17,21 @@ namespace {
 constexpr int TEND_PERIOD_MS = 1000 / 60;
 constexpr int TEND_SAFETY_MS = 250;
 
-FightPicture picture;
-bool closed = false;
-// The window's state at the previous step; unknown before the first step of a fight.
-bool known = false;
-bool was_minimized = false;
-bool was_focused = false;
-
-// raylib forgets a close request at its next poll, so it is kept here, looked at after every
-// poll, for the rest of the fight and for the menu loop.
-bool close_asked() {
-    closed = closed || WindowShouldClose();
-    return closed;
+// raylib forgets a close request at its next poll, so it is kept, looked at after every poll.
+bool close_asked(FightWindow& window) {
+    window.closed = window.closed || WindowShouldClose();
+    return window.closed;
 }
 
 } // namespace
 
-void keep_window_in_fight(FightPicture shown) {
-    picture = std::move(shown);
-    closed = false;
-    known = false;
-    window_in_fight(true);
-    const int events = window_events_fd();
-    set_input_wait(tend_window, events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events);
-}
-
-bool tend_window() {
+bool tend_window(FightWindow& window) {
     // The last poll may have been a frame's (arena's bar, drawn before the fight's first read).
-    if (close_asked()) {
+    if (close_asked(window)) {
         return false;
     }
     PollInputEvents();
-    if (close_asked()) {
+    if (close_asked(window)) {
         return false;
     }
     const bool minimized = IsWindowMinimized();
@@ -56,31 +39,26 @@ bool tend_window() {
     // raylib cannot show a frame again without drawing it: a window that comes back or is
     // uncovered gets its picture drawn anew (the SDL2 layer presents the one it kept itself).
     const bool exposed = window_exposed();
-    const bool back =
-        exposed || (known && ((was_minimized && !minimized) || (focused && !was_focused)));
-    known = true;
-    was_minimized = minimized;
-    was_focused = focused;
-    if (back && picture) {
-        picture();
-        return !close_asked(); // the frame polled the window too
+    const bool back = exposed || (window.known && ((window.was_minimized && !minimized) ||
+                                                   (focused && !window.was_focused)));
+    window.known = true;
+    window.was_minimized = minimized;
+    window.was_focused = focused;
+    if (back && window.picture) {
+        window.picture();
+        return !close_asked(window); // the frame polled the window too
     }
     return true;
 }
 
-void release_window() {
+bool fight_in_window(FightPicture picture, const std::function<void()>& fight) {
+    FightWindow window{std::move(picture)};
+    window_in_fight(true);
+    const int events = window_events_fd();
+    set_input_wait([&window] { return tend_window(window); },
+                   events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events);
+    fight();
     set_input_wait(nullptr, TEND_PERIOD_MS);
     window_in_fight(false);
-    picture = nullptr;
-}
-
-bool window_closed_in_fight() { return closed; }
-
-bool fight_ends_the_game() { return output_failed() || window_closed_in_fight(); }
-
-bool fight_in_window(FightPicture shown, const std::function<void()>& fight) {
-    keep_window_in_fight(std::move(shown));
-    fight();
-    release_window();
-    return fight_ends_the_game();
+    return output_failed() || window.closed;
 }

@@ -8,25 +8,24 @@
 // Draws, as one whole frame, what the window shows through the fight.
 using FightPicture = std::function<void()>;
 
-// From now until release_window: every wait of the fight for standard input tends the window
-// (tend_window) whenever it has events, and a few times a second anyway.
-void keep_window_in_fight(FightPicture picture);
+// The window through one fight.
+struct FightWindow {
+    FightPicture picture;       // what it shows; nothing is drawn again when empty
+    bool closed = false;        // the player asked it to close (kept: raylib forgets it)
+    bool known = false;         // whether the two below were read at an earlier step
+    bool was_minimized = false; // at the previous step
+    bool was_focused = false;
+};
 
-// One step of that wait: handles the window's events, and draws the picture again when the
-// window is restored, gets the focus back or is uncovered. False once the player has asked the
-// window to close (the close button or Escape): the wait ends as at the end of input.
-bool tend_window();
+// One step of the fight's wait for the player: handles the window's events, and draws the
+// picture again when the window is restored, gets the focus back or is uncovered. False once
+// the player has asked the window to close (the close button or Escape): the wait ends as at
+// the end of input.
+bool tend_window(FightWindow& window);
 
-// Reads block again; the picture is dropped.
-void release_window();
-
-// Whether the player asked the window to close during the last fight.
-bool window_closed_in_fight();
-
-// The rule after a fight, both programs': the game ends with the fight when nobody can see what
-// it printed (a write to standard output failed) or the player closed the window during it.
-bool fight_ends_the_game();
-
-// One fight as both programs play it from their menus: the window kept alive and showing picture
-// (keep_window_in_fight), the fight, the window released; then the rule above.
+// One fight as both programs play it from their menus: while it runs, every wait of the fight
+// for standard input tends the window (tend_window) whenever the window has events, and at
+// least every quarter second; the menu's event waiting is off meanwhile. Returns whether the
+// game ends with the fight: nobody can see what it printed (a write to standard output failed)
+// or the player closed the window during it.
 bool fight_in_window(FightPicture picture, const std::function<void()>& fight);

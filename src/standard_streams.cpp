@@ -114,8 +114,9 @@ protected:
 
 private:
     // Waits until the descriptor has something to read, the end of input included: false when
-    // the wait was told to stop first. An events descriptor that stays readable once the wait
-    // has run (nobody reads it) is left alone from then on, for the period alone.
+    // the wait was told to stop first. The wait reads the events descriptor itself (the window
+    // library's poll reads its connection), so that it is not readable again until new events
+    // come.
     bool readable() {
         while (wait_) {
             pollfd fds[2] = {{fd_, POLLIN, 0}, {events_fd_, POLLIN, 0}};
@@ -129,12 +130,6 @@ private:
             }
             if (!wait_()) {
                 return false;
-            }
-            pollfd events{events_fd_, POLLIN, 0};
-            const bool unread = ready > 0 && poll(&events, 1, 0) > 0;
-            unread_wakes_ = unread ? unread_wakes_ + 1 : 0;
-            if (unread_wakes_ >= 3) {
-                events_fd_ = -1;
             }
         }
         return true;
@@ -161,7 +156,6 @@ private:
     InputWait wait_;
     int period_ms_ = 1;
     int events_fd_ = -1;
-    int unread_wakes_ = 0;
     bool ended_ = false;
     char buffer_[4096];
 };

@@ -29,7 +29,7 @@ void watch_input(std::istream& input, int fd);
 void stop_watching_input();
 
 // What the watched input does while it waits (see InputWait), and the descriptor whose
-// readiness calls it at once (-1: none); an empty wait blocks again.
+// readiness calls it at once (-1: none), which the wait then reads; an empty wait blocks again.
 void set_input_wait(InputWait wait, int period_ms, int events_fd = -1);
 
 // From now on the first write to out that fails prints one line on errors, "Combat Vorrhal:

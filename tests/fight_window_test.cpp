@@ -90,11 +90,11 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
         InitWindow(300, 233, "test");
         window_double::set_frames_after_script(100); // only the test closes the window
         int drawn = 0;
-        keep_window_in_fight([&drawn] {
+        FightWindow window{[&drawn] {
             BeginDrawing();
             EndDrawing();
             ++drawn;
-        });
+        }};
         window_double::set_window_focused(false);
         for (std::size_t step = 0; step < c.states.size(); ++step) {
             window_double::set_window_minimized(c.states[step].first);
@@ -102,17 +102,16 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
             if (step == c.exposed_at) {
                 window_double::expose_window();
             }
-            EXPECT_TRUE(tend_window());
+            EXPECT_TRUE(tend_window(window));
         }
         EXPECT_EQ(c.drawn, drawn);
         EXPECT_EQ(c.drawn, window_double::frames_ended());
         EXPECT_EQ(c.states.size(), window_double::calls_named("PollInputEvents").size());
-        EXPECT_FALSE(window_closed_in_fight());
-        release_window();
+        EXPECT_FALSE(window.closed);
     }
 }
 
-TEST_F(fight_window_test, a_close_request_ends_the_wait_and_is_kept_for_the_menu_loop) {
+TEST_F(fight_window_test, a_close_request_ends_the_wait_and_is_kept) {
     struct Case {
         std::string label;
         bool asked_in_picture; // asked during the picture's own frame, which polls too
@@ -121,27 +120,23 @@ TEST_F(fight_window_test, a_close_request_ends_the_wait_and_is_kept_for_the_menu
         SCOPED_TRACE(c.label);
         window_double::reset();
         InitWindow(300, 233, "test");
-        keep_window_in_fight([&c] {
+        FightWindow window{[&c] {
             BeginDrawing();
             EndDrawing();
             if (c.asked_in_picture) {
                 window_double::script_close(window_double::frames_ended());
             }
-        });
-        EXPECT_TRUE(tend_window());
+        }};
+        EXPECT_TRUE(tend_window(window));
         if (c.asked_in_picture) {
             window_double::set_window_minimized(true);
-            EXPECT_TRUE(tend_window());
+            EXPECT_TRUE(tend_window(window));
             window_double::set_window_minimized(false);
         } else {
             window_double::script_close(window_double::frames_ended());
         }
-        EXPECT_FALSE(tend_window());
-        release_window();
-        EXPECT_TRUE(window_closed_in_fight());
-        keep_window_in_fight(nullptr); // the next fight starts afresh
-        EXPECT_FALSE(window_closed_in_fight());
-        release_window();
+        EXPECT_FALSE(tend_window(window));
+        EXPECT_TRUE(window.closed);
     }
 }
 
