@@ -62,7 +62,6 @@ struct Platform {
 
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
-    std::int64_t refreshed_ns = 0;  // when a repeated frame was last considered for sending
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
@@ -553,23 +552,12 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture, or, under a compositing manager, a second went by: one can miss a
-// window's only frame (mutter, busy, was seen keeping a stale picture of its own over it until
-// something else moved), so a shown window gets its frame again once a second there. The frame
-// still takes its whole period, and input is polled after it.
+// the window's picture; the frame still takes its whole period, and input is polled after it.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    const std::int64_t now = now_ns();
-    bool refresh = false;
-    if (now - platform.refreshed_ns >= 1'000'000'000) {
-        platform.refreshed_ns = now;
-        const Uint32 hidden = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
-        refresh = (SDL_GetWindowFlags(platform.window) & hidden) == 0 &&
-                  sdl2_x11::compositing_manager_running(platform.window);
-    }
-    if (play_frame() || platform.expose || refresh) {
+    if (play_frame() || platform.expose) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }

@@ -1,5 +1,5 @@
-// The SDL2 layer's use of Xlib: the window and compositing manager checks, the connection's
-// descriptor and the lost-connection handler.
+// The SDL2 layer's use of Xlib: the window manager check, the connection's descriptor and the
+// lost-connection handler.
 #include "sdl2_x11.hpp"
 #include "window_error.hpp"
 
@@ -78,17 +78,6 @@ bool window_manager_running(SDL_Window* window) {
 int connection_fd(SDL_Window* window) {
     Display* display = x11_display(window);
     return display != nullptr ? ConnectionNumber(display) : -1;
-}
-
-bool compositing_manager_running(SDL_Window* window) {
-    Display* display = x11_display(window);
-    if (display == nullptr) {
-        return false;
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(display));
-    const Atom selection = XInternAtom(display, name, True);
-    return selection != None && XGetSelectionOwner(display, selection) != None;
 }
 
 } // namespace sdl2_x11

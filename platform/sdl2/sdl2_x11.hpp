@@ -19,10 +19,6 @@ bool window_manager_running(SDL_Window* window);
 // The descriptor of SDL's connection to the X display, or -1 off X11.
 int connection_fd(SDL_Window* window);
 
-// Whether a compositing manager draws the window's screen (it owns _NET_WM_CM_S<screen>); false
-// off X11.
-bool compositing_manager_running(SDL_Window* window);
-
 } // namespace sdl2_x11
 
 #endif
