@@ -255,9 +255,13 @@ int window_display() {
 }
 
 // SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
-// under Xvfb) the window would keep its size. Placing a borderless window over the display's
-// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
-// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+// under Xvfb) the window would keep its size. Placing the window over the display's bounds
+// covers it in both cases, and the flag then lets a window manager keep it on top. With no
+// window manager the flag is left out: nobody would read it, and SDL would wait 100 ms; the
+// window is made borderless instead. A window manager drops the borders of a full-screen window
+// itself. Asked to drop them of a mapped window, it takes the window out of its frame, and mutter
+// then watches the window's pixels anew: a frame presented meanwhile was seen to stay off the
+// screen (until something else there changed) in one start out of five under load.
 void toggle_cover() {
     SDL_Window* window = platform.window;
     const int display = window_display();
@@ -266,10 +270,12 @@ void toggle_cover() {
         if (SDL_GetDisplayBounds(display, &bounds) != 0) {
             return;
         }
-        SDL_SetWindowBordered(window, SDL_FALSE);
+        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
+        if (!platform.wm_fullscreen) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+        }
         SDL_SetWindowPosition(window, bounds.x, bounds.y);
         SDL_SetWindowSize(window, bounds.w, bounds.h);
-        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
         if (platform.wm_fullscreen) {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
