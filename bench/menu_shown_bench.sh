@@ -29,6 +29,9 @@ for wm in "${wm_list[@]}"; do
     *) echo "not a compositing manager here: $wm" >&2 && exit 2 ;;
     esac
 done
+for program in "$@"; do
+    [[ -x $program ]] || { echo "not a program: $program" >&2 && exit 1; }
+done
 [[ -z $keep ]] || mkdir -p "$keep" || exit 1
 
 # What a start left running if the script ends early; one_start stops its own otherwise.
