@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -34,12 +33,6 @@ constexpr const char* FONT_PATTERN = "DejaVu Sans:scalable=true";
 // size to learn how many points make a pixel of line.
 constexpr int REFERENCE_POINTS = 1000;
 constexpr float MAX_PIXEL_SIZE = 2048.0f;
-// A compositing manager can miss the damage of the presents that follow a change of the
-// window's size or mapping: mutter 43, busy, was seen to keep its older picture of the screen
-// while the window itself held the menu, until something else made it repaint. So after such a
-// change the frame is presented again at these delays; a menu left alone costs nothing after.
-constexpr std::int64_t PRESENT_AGAIN_NS[] = {250'000'000, 1'000'000'000, 3'000'000'000};
-constexpr int PRESENTS_AGAIN = static_cast<int>(std::size(PRESENT_AGAIN_NS));
 
 // One drawing call of a frame, kept until EndDrawing plays the frame. Frames are compared byte
 // for byte, so the record has no padding.
@@ -77,8 +70,6 @@ struct Platform {
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
-    std::int64_t changed_ns = 0;          // when the server last resized or exposed the window
-    int presented_again = PRESENTS_AGAIN; // how many of PRESENT_AGAIN_NS are done since then
 
     window_logic::MouseButtons buttons;
 
@@ -269,9 +260,13 @@ int window_display() {
 }
 
 // SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
-// under Xvfb) the window would keep its size. Placing a borderless window over the display's
-// bounds covers it in both cases, and the flag then lets a window manager keep it on top. With
-// no window manager the flag is left out: nobody would read it, and SDL would wait 100 ms.
+// under Xvfb) the window would keep its size. Placing the window over the display's bounds
+// covers it in both cases, and the flag then lets a window manager keep it on top. With no
+// window manager the flag is left out: nobody would read it, and SDL would wait 100 ms; the
+// window is made borderless instead. A window manager drops the borders of a full-screen window
+// itself. Asked to drop them of a mapped window, it takes the window out of its frame, and mutter
+// then watches the window's pixels anew: a frame presented meanwhile was seen to stay off the
+// screen (until something else there changed) in one start out of five under load.
 void toggle_cover() {
     SDL_Window* window = platform.window;
     const int display = window_display();
@@ -280,10 +275,12 @@ void toggle_cover() {
         if (SDL_GetDisplayBounds(display, &bounds) != 0) {
             return;
         }
-        SDL_SetWindowBordered(window, SDL_FALSE);
+        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
+        if (!platform.wm_fullscreen) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+        }
         SDL_SetWindowPosition(window, bounds.x, bounds.y);
         SDL_SetWindowSize(window, bounds.w, bounds.h);
-        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
         if (platform.wm_fullscreen) {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
@@ -357,29 +354,6 @@ void sleep_until(std::int64_t deadline_ns) {
     }
 }
 
-void window_changed() {
-    platform.changed_ns = now_ns();
-    platform.presented_again = 0;
-}
-
-// When the frame is next to be presented again after a change of the window; 0 for never.
-std::int64_t present_again_ns() {
-    return platform.presented_again < PRESENTS_AGAIN
-               ? platform.changed_ns + PRESENT_AGAIN_NS[platform.presented_again]
-               : 0;
-}
-
-// Whether the frame is due to be presented again now; counts it done.
-bool present_again_due() {
-    const std::int64_t now = now_ns();
-    bool due = false;
-    while (present_again_ns() != 0 && present_again_ns() <= now) {
-        ++platform.presented_again;
-        due = true;
-    }
-    return due;
-}
-
 //------------------------------------------------------------------------------------------------
 // Input: the events of one poll
 //------------------------------------------------------------------------------------------------
@@ -395,10 +369,8 @@ void poll_events() {
             platform.close_requested = true;
         } else if (window_event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             platform.shown.clear(); // SDL gives the renderer a new framebuffer
-            window_changed();
         } else if (window_event == SDL_WINDOWEVENT_EXPOSED) {
             platform.expose = true; // uncovered, restored or mapped again
-            window_changed();
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
             window_logic::mouse_down(platform.buttons, event.button.button);
         }
@@ -597,16 +569,14 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture or a compositing manager may have missed it (PRESENT_AGAIN_NS). The
-// frame still takes its whole period; then, where the menu waits for
+// the window's picture. The frame still takes its whole period; then, where the menu waits for
 // events, EndDrawing sleeps until the window has one (SDL waits on its connection to the
 // display), and input is polled.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    const bool again = present_again_due();
-    if (play_frame() || platform.expose || again) {
+    if (play_frame() || platform.expose) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
@@ -615,28 +585,21 @@ void EndDrawing(void) {
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
         sleep_until(platform.deadline_ns);
     }
-    if (platform.next_frame_waits) { // the event is left to poll_events
-        const std::int64_t again_ns = present_again_ns();
-        if (again_ns == 0) {
-            SDL_WaitEvent(nullptr);
-        } else {
-            const std::int64_t left_ms = (again_ns - now_ns()) / 1'000'000 + 1;
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(left_ms, 1)));
-        }
+    if (platform.next_frame_waits) {
+        SDL_WaitEvent(nullptr); // leaves the event to poll_events
     }
     poll_events();
 }
 
 // Outside a frame (while the fight waits for the player): the window manager's pings are
 // answered inside SDL's poll, and a window that lost its picture gets the one its framebuffer
-// still holds, as EndDrawing would give it, and again as EndDrawing would after a change.
+// still holds, as EndDrawing would give it.
 void PollInputEvents(void) {
     if (platform.renderer == nullptr) {
         return;
     }
     poll_events();
-    const bool again = present_again_due();
-    if ((platform.expose || again) && !platform.shown.empty()) {
+    if (platform.expose && !platform.shown.empty()) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }

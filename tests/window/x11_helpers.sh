@@ -353,8 +353,9 @@ x11_start_session_bus() {
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
 # metacity, kwin (KDE's kwin_x11), xfwm4 (Xfce's) or mutter (GNOME's); the last three run on a
 # session bus of their own (x11_start_session_bus), kwin and xfwm4 without compositing, mutter
-# compositing as it always does on X11. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its
-# output to WORKDIR/wm.log.
+# compositing as it always does on X11. kwin_gl is kwin compositing through OpenGL (on Xvfb,
+# Mesa's software renderer). Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to
+# WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3
     local -a command session=()
@@ -362,13 +363,14 @@ x11_start_wm() {
     openbox) command=(openbox --sm-disable) ;;
     metacity) command=(metacity --sm-disable) ;;
     kwin) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=N) ;;
+    kwin_gl) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=O) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
     case $wm in
-    kwin | xfwm4 | mutter)
+    kwin | kwin_gl | xfwm4 | mutter)
         local variables
         variables=$(x11_start_session_bus "$dir" "$display") || return 1
         mapfile -t -O ${#session[@]} session <<<"$variables"
