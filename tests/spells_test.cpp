@@ -51,7 +51,8 @@ std::string description(const Spell& spell) {
     return console.output();
 }
 
-class spells_with_random : public testing::Test {
+// Every case starts with no random outcome queued and must use up those it queues.
+class spells_test : public testing::Test {
 protected:
     void SetUp() override { scripted_random::reset(); }
     void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
@@ -59,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST(spells_test, book_table_is_in_range_and_unambiguous) {
+TEST_F(spells_test, book_table_is_in_range_and_unambiguous) {
     const std::vector<Spell> spells = book();
     ASSERT_EQ(6u, spells.size());
     std::set<std::vector<int>> combinations;
@@ -79,7 +80,7 @@ TEST(spells_test, book_table_is_in_range_and_unambiguous) {
     // Each spell's figures are pinned by its printed description (descriptions_as_printed).
 }
 
-TEST(spells_test, init_spells_appends_and_init_spell_overwrites) {
+TEST_F(spells_test, init_spells_appends_and_init_spell_overwrites) {
     std::vector<Spell> spells(1);
     spells[0].name = "Old";
     init_spells(spells);
@@ -101,7 +102,7 @@ TEST(spells_test, init_spells_appends_and_init_spell_overwrites) {
     EXPECT_EQ(std::vector<int>{LEFT}, spell.combinaison);
 }
 
-TEST(spells_test, descriptions_as_printed) {
+TEST_F(spells_test, descriptions_as_printed) {
     const std::vector<Spell> spells = book();
     struct Case {
         std::string name;
@@ -131,7 +132,7 @@ TEST(spells_test, descriptions_as_printed) {
     }
 }
 
-TEST(spells_test, health_cost_line_only_when_positive) {
+TEST_F(spells_test, health_cost_line_only_when_positive) {
     Spell spell = book()[2];
     spell.health_cost = 3;
     EXPECT_EQ(
@@ -142,7 +143,7 @@ TEST(spells_test, health_cost_line_only_when_positive) {
     EXPECT_EQ(std::string::npos, description(spell).find("Health cost"));
 }
 
-TEST(spells_test, spell_book_prints_every_description_in_order) {
+TEST_F(spells_test, spell_book_prints_every_description_in_order) {
     const std::vector<Spell> spells = book();
     std::string expected;
     for (const Spell& spell : spells) {
@@ -155,7 +156,7 @@ TEST(spells_test, spell_book_prints_every_description_in_order) {
     EXPECT_EQ(expected, console.output());
 }
 
-TEST(spells_test, damage_rule) {
+TEST_F(spells_test, damage_rule) {
     struct Case {
         int shield, health, damage;
         int shield_after, health_after;
@@ -182,7 +183,7 @@ TEST(spells_test, damage_rule) {
     }
 }
 
-TEST_F(spells_with_random, hero_pays_mana_and_never_misses) {
+TEST_F(spells_test, hero_pays_mana_and_never_misses) {
     const std::vector<Spell> spells = book();
     struct Case {
         int mana;
@@ -216,7 +217,7 @@ TEST_F(spells_with_random, hero_pays_mana_and_never_misses) {
     EXPECT_TRUE(scripted_random::success_requests().empty());
 }
 
-TEST_F(spells_with_random, fifty_mana_pays_for_ten_fire_balls) {
+TEST_F(spells_test, fifty_mana_pays_for_ten_fire_balls) {
     Player hero = hero_with_mana(50);
     const Spell fire_ball = book()[0];
     std::vector<Ennemy> enemies = {target("Wall", 1000, 10)};
@@ -236,7 +237,7 @@ TEST_F(spells_with_random, fifty_mana_pays_for_ten_fire_balls) {
     EXPECT_EQ(900, enemies[0].shield);
 }
 
-TEST_F(spells_with_random, zone_spell_hits_every_enemy_then_reports_once) {
+TEST_F(spells_test, zone_spell_hits_every_enemy_then_reports_once) {
     Player hero = hero_with_mana(50);
     std::vector<Ennemy> enemies = {target("A", 60, 70), target("B", 10, 30)};
     Console console;
@@ -249,7 +250,7 @@ TEST_F(spells_with_random, zone_spell_hits_every_enemy_then_reports_once) {
     EXPECT_EQ(42, hero.mana);
 }
 
-TEST_F(spells_with_random, single_target_spell_hits_the_chosen_enemy) {
+TEST_F(spells_test, single_target_spell_hits_the_chosen_enemy) {
     Player hero = hero_with_mana(50);
     std::vector<Ennemy> enemies = {target("Arzkalin", 60, 70), target("Coinditha\xc3\xaf", 15, 30)};
     Console console("1\n");
@@ -263,7 +264,7 @@ TEST_F(spells_with_random, single_target_spell_hits_the_chosen_enemy) {
 
 // A target read that names nobody is asked again, with the list shown again; the end of input
 // or an empty party lets the paid cast hit nobody.
-TEST_F(spells_with_random, target_input_that_names_no_enemy) {
+TEST_F(spells_test, target_input_that_names_no_enemy) {
     const std::string list = lines({"0, A", "1, B", ""});
     struct Case {
         std::string input;
@@ -300,7 +301,7 @@ TEST_F(spells_with_random, target_input_that_names_no_enemy) {
     }
 }
 
-TEST_F(spells_with_random, casting_into_an_empty_party_hits_nobody_and_reads_nothing) {
+TEST_F(spells_test, casting_into_an_empty_party_hits_nobody_and_reads_nothing) {
     for (const char* name : {"Tailwind CSS", "Fire Ball"}) {
         SCOPED_TRACE(name);
         Player hero = hero_with_mana(50);
@@ -315,7 +316,7 @@ TEST_F(spells_with_random, casting_into_an_empty_party_hits_nobody_and_reads_not
     }
 }
 
-TEST_F(spells_with_random, enemy_cast_hits_with_the_spell_precision) {
+TEST_F(spells_test, enemy_cast_hits_with_the_spell_precision) {
     const std::vector<Spell> spells = book();
     Ennemy caster = target("Arzkalin", 60, 70);
     Player hero = hero_with_mana(50);
@@ -337,7 +338,7 @@ TEST_F(spells_with_random, enemy_cast_hits_with_the_spell_precision) {
     EXPECT_EQ((std::vector<float>{0.8f, 0.8f, 0.7f}), scripted_random::success_requests());
 }
 
-TEST_F(spells_with_random, enemy_pays_its_health_cost_even_on_a_miss) {
+TEST_F(spells_test, enemy_pays_its_health_cost_even_on_a_miss) {
     Spell costly = book()[2];
     costly.health_cost = 4;
     Ennemy caster = target("Imp", 0, 10);
@@ -373,7 +374,7 @@ Fight fresh_fight() {
 
 } // namespace
 
-TEST(spells_test, typed_codes_cast_the_matching_spell) {
+TEST_F(spells_test, typed_codes_cast_the_matching_spell) {
     struct Case {
         std::string codes; // what the player types; a 0 for the target follows where needed
         std::string cast;  // empty: nothing cast
@@ -413,7 +414,7 @@ TEST(spells_test, typed_codes_cast_the_matching_spell) {
     }
 }
 
-TEST(spells_test, casting_candidate_count_and_fallback) {
+TEST_F(spells_test, casting_candidate_count_and_fallback) {
     const Player hero = fresh_hero();
     EXPECT_EQ(6, possible_spell(hero.spells, {}));
     EXPECT_EQ(1, possible_spell(hero.spells, {UP, RIGHT}));
@@ -426,7 +427,7 @@ TEST(spells_test, casting_candidate_count_and_fallback) {
     EXPECT_EQ("", find_spell_by_combinaison({}, {UP}).name);
 }
 
-TEST(spells_test, cast_spell_keeps_or_empties_the_sequence) {
+TEST_F(spells_test, cast_spell_keeps_or_empties_the_sequence) {
     Fight fight = fresh_fight();
     Console console;
     std::vector<int> sequence;
@@ -446,7 +447,7 @@ TEST(spells_test, cast_spell_keeps_or_empties_the_sequence) {
     EXPECT_EQ("Tovin le dieu casts Fire Ball\nSpell doesn't exist\n", console.output());
 }
 
-TEST(spells_test, a_complete_combination_without_mana_ends_the_casting) {
+TEST_F(spells_test, a_complete_combination_without_mana_ends_the_casting) {
     Fight fight = fresh_fight();
     fight.hero.mana = 7;
     Console console("0 2 1 0 1 0");
@@ -458,7 +459,7 @@ TEST(spells_test, a_complete_combination_without_mana_ends_the_casting) {
 
 // Input that is not a code never becomes one: a word ends the casting as a dead end and drops
 // the rest of its line; the end of input ends it silently.
-TEST(spells_test, casting_input_that_holds_no_code) {
+TEST_F(spells_test, casting_input_that_holds_no_code) {
     struct Case {
         std::string input;
         std::string printed;
@@ -483,7 +484,7 @@ TEST(spells_test, casting_input_that_holds_no_code) {
     }
 }
 
-TEST(spells_test, an_empty_book_casts_nothing) {
+TEST_F(spells_test, an_empty_book_casts_nothing) {
     Fight fight = fresh_fight();
     fight.hero.spells.clear();
     for (const char* input : {"9", "0 9", "0"}) {
