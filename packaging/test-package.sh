@@ -13,7 +13,7 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
-build=${1:-$root/build-deb}
+build=$(realpath -m -- "${1:-$root/build-deb}") # apt-get takes a .deb by a path with a slash
 ping_probe=${2:-}
 if [[ -n $ping_probe ]]; then
     ping_probe=$(realpath -e -- "$ping_probe")
