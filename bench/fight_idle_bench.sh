@@ -33,7 +33,7 @@ measure() {
     fi
     rm -f "$work/stdin"
     x11_start_program "$work" "$display" "$program" || return 1
-    x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" || return 1
+    x11_wait_pixels "$display" "$work/menu.ppm" 10 "${menu_pixels[@]}" || return 1
     x11_held_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 10 || return 1
     # Not measured: the frames around the click, and the minimising under a window manager.

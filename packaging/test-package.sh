@@ -6,12 +6,18 @@
 # a window manager). It installs the package system-wide, checks and plays the installed
 # entries and removes it again (also when a step fails) only in CI (CI=true) or when no
 # package named combat-vorrhal is installed: a player's installed game is left as it is.
-#   test-package.sh [BUILD_DIR]   (default: build-deb). Needs root or sudo; no display, no stdin.
+#   test-package.sh [BUILD_DIR [PING_PROBE]]   (default: build-deb). PING_PROBE is the test
+#   suite's tests/window/ping_probe, as its CMake builds it; without it, that target is built
+#   here in a throwaway test build. Needs root or sudo; no display, no stdin.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
-build=${1:-$root/build-deb}
+build=$(realpath -m -- "${1:-$root/build-deb}") # apt-get takes a .deb by a path with a slash
+ping_probe=${2:-}
+if [[ -n $ping_probe ]]; then
+    ping_probe=$(realpath -e -- "$ping_probe")
+fi
 package=combat-vorrhal
 e2e=$root/tests/e2e
 # The package is built on the SDL2 layer; the end-to-end scripts want to know.
@@ -185,10 +191,7 @@ check_files() {
 # fight compared line for line with its transcript, and the entry's command in a terminal under
 # a window manager, which must give the terminal the screen and the keys once Play is clicked.
 play() {
-    local tree=$1 entry program ping_probe=$work/ping_probe
-    # The end-to-end scripts' window manager's ping, built from the test's own source.
-    [[ -x $ping_probe ]] || c++ -std=c++20 -O2 -Wall -Wextra -o "$ping_probe" \
-        "$root/tests/window/ping_probe.cpp" -lX11 || fail "could not build ping_probe"
+    local tree=$1 entry program
     for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
         io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
         entry=$tree/usr/share/applications/${entry_row%%:*}
@@ -201,6 +204,20 @@ play() {
             fail "playing $(basename "$entry") from a desktop"
     done
 }
+
+# The end-to-end scripts' window manager's ping (tests/window/ping_probe): the CMake target of
+# the test suite, which needs the suite's packages to configure.
+if [[ -z $ping_probe ]]; then
+    step "building the test suite's ping_probe"
+    "$root/scripts/install-deps.sh" test
+    if ! { cmake -S "$root" -B "$work/probe" -DARENA_WINDOW_BACKEND=SDL2 &&
+        cmake --build "$work/probe" --target ping_probe; } </dev/null >"$work/probe.log" 2>&1; then
+        cat "$work/probe.log" >&2
+        fail "could not build ping_probe"
+    fi
+    ping_probe=$work/probe/tests/window/ping_probe
+fi
+[[ -x $ping_probe ]] || fail "no ping_probe at $ping_probe"
 
 step "checking and playing the package in a throwaway root ($work/tree)"
 check_files "$work/tree"

@@ -1,4 +1,5 @@
-// The spell book, spell descriptions, the damage rule and the effects of a cast.
+// The spell book, spell descriptions, the damage rule, the effects of a cast, and casting by
+// combination: candidate narrowing, immediate casts, END_SPELL and dead ends.
 #include <cstddef>
 #include <set>
 #include <stdexcept>
@@ -50,7 +51,8 @@ std::string description(const Spell& spell) {
     return console.output();
 }
 
-class spells_with_random : public testing::Test {
+// Every case starts with no random outcome queued and must use up those it queues.
+class spells_test : public testing::Test {
 protected:
     void SetUp() override { scripted_random::reset(); }
     void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
@@ -58,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST(spells_test, book_table_is_in_range_and_unambiguous) {
+TEST_F(spells_test, book_table_is_in_range_and_unambiguous) {
     const std::vector<Spell> spells = book();
     ASSERT_EQ(6u, spells.size());
     std::set<std::vector<int>> combinations;
@@ -78,7 +80,7 @@ TEST(spells_test, book_table_is_in_range_and_unambiguous) {
     // Each spell's figures are pinned by its printed description (descriptions_as_printed).
 }
 
-TEST(spells_test, init_spells_appends_and_init_spell_overwrites) {
+TEST_F(spells_test, init_spells_appends_and_init_spell_overwrites) {
     std::vector<Spell> spells(1);
     spells[0].name = "Old";
     init_spells(spells);
@@ -100,7 +102,7 @@ TEST(spells_test, init_spells_appends_and_init_spell_overwrites) {
     EXPECT_EQ(std::vector<int>{LEFT}, spell.combinaison);
 }
 
-TEST(spells_test, descriptions_as_printed) {
+TEST_F(spells_test, descriptions_as_printed) {
     const std::vector<Spell> spells = book();
     struct Case {
         std::string name;
@@ -130,7 +132,7 @@ TEST(spells_test, descriptions_as_printed) {
     }
 }
 
-TEST(spells_test, health_cost_line_only_when_positive) {
+TEST_F(spells_test, health_cost_line_only_when_positive) {
     Spell spell = book()[2];
     spell.health_cost = 3;
     EXPECT_EQ(
@@ -141,7 +143,7 @@ TEST(spells_test, health_cost_line_only_when_positive) {
     EXPECT_EQ(std::string::npos, description(spell).find("Health cost"));
 }
 
-TEST(spells_test, spell_book_prints_every_description_in_order) {
+TEST_F(spells_test, spell_book_prints_every_description_in_order) {
     const std::vector<Spell> spells = book();
     std::string expected;
     for (const Spell& spell : spells) {
@@ -154,7 +156,7 @@ TEST(spells_test, spell_book_prints_every_description_in_order) {
     EXPECT_EQ(expected, console.output());
 }
 
-TEST(spells_test, damage_rule) {
+TEST_F(spells_test, damage_rule) {
     struct Case {
         int shield, health, damage;
         int shield_after, health_after;
@@ -181,7 +183,7 @@ TEST(spells_test, damage_rule) {
     }
 }
 
-TEST_F(spells_with_random, hero_pays_mana_and_never_misses) {
+TEST_F(spells_test, hero_pays_mana_and_never_misses) {
     const std::vector<Spell> spells = book();
     struct Case {
         int mana;
@@ -215,7 +217,7 @@ TEST_F(spells_with_random, hero_pays_mana_and_never_misses) {
     EXPECT_TRUE(scripted_random::success_requests().empty());
 }
 
-TEST_F(spells_with_random, fifty_mana_pays_for_ten_fire_balls) {
+TEST_F(spells_test, fifty_mana_pays_for_ten_fire_balls) {
     Player hero = hero_with_mana(50);
     const Spell fire_ball = book()[0];
     std::vector<Ennemy> enemies = {target("Wall", 1000, 10)};
@@ -235,7 +237,7 @@ TEST_F(spells_with_random, fifty_mana_pays_for_ten_fire_balls) {
     EXPECT_EQ(900, enemies[0].shield);
 }
 
-TEST_F(spells_with_random, zone_spell_hits_every_enemy_then_reports_once) {
+TEST_F(spells_test, zone_spell_hits_every_enemy_then_reports_once) {
     Player hero = hero_with_mana(50);
     std::vector<Ennemy> enemies = {target("A", 60, 70), target("B", 10, 30)};
     Console console;
@@ -248,7 +250,7 @@ TEST_F(spells_with_random, zone_spell_hits_every_enemy_then_reports_once) {
     EXPECT_EQ(42, hero.mana);
 }
 
-TEST_F(spells_with_random, single_target_spell_hits_the_chosen_enemy) {
+TEST_F(spells_test, single_target_spell_hits_the_chosen_enemy) {
     Player hero = hero_with_mana(50);
     std::vector<Ennemy> enemies = {target("Arzkalin", 60, 70), target("Coinditha\xc3\xaf", 15, 30)};
     Console console("1\n");
@@ -262,7 +264,7 @@ TEST_F(spells_with_random, single_target_spell_hits_the_chosen_enemy) {
 
 // A target read that names nobody is asked again, with the list shown again; the end of input
 // or an empty party lets the paid cast hit nobody.
-TEST_F(spells_with_random, target_input_that_names_no_enemy) {
+TEST_F(spells_test, target_input_that_names_no_enemy) {
     const std::string list = lines({"0, A", "1, B", ""});
     struct Case {
         std::string input;
@@ -299,7 +301,7 @@ TEST_F(spells_with_random, target_input_that_names_no_enemy) {
     }
 }
 
-TEST_F(spells_with_random, casting_into_an_empty_party_hits_nobody_and_reads_nothing) {
+TEST_F(spells_test, casting_into_an_empty_party_hits_nobody_and_reads_nothing) {
     for (const char* name : {"Tailwind CSS", "Fire Ball"}) {
         SCOPED_TRACE(name);
         Player hero = hero_with_mana(50);
@@ -314,7 +316,7 @@ TEST_F(spells_with_random, casting_into_an_empty_party_hits_nobody_and_reads_not
     }
 }
 
-TEST_F(spells_with_random, enemy_cast_hits_with_the_spell_precision) {
+TEST_F(spells_test, enemy_cast_hits_with_the_spell_precision) {
     const std::vector<Spell> spells = book();
     Ennemy caster = target("Arzkalin", 60, 70);
     Player hero = hero_with_mana(50);
@@ -336,7 +338,7 @@ TEST_F(spells_with_random, enemy_cast_hits_with_the_spell_precision) {
     EXPECT_EQ((std::vector<float>{0.8f, 0.8f, 0.7f}), scripted_random::success_requests());
 }
 
-TEST_F(spells_with_random, enemy_pays_its_health_cost_even_on_a_miss) {
+TEST_F(spells_test, enemy_pays_its_health_cost_even_on_a_miss) {
     Spell costly = book()[2];
     costly.health_cost = 4;
     Ennemy caster = target("Imp", 0, 10);
@@ -347,4 +349,149 @@ TEST_F(spells_with_random, enemy_pays_its_health_cost_even_on_a_miss) {
     EXPECT_EQ(6, caster.health);
     EXPECT_EQ(20, hero.shield);
     EXPECT_EQ("Imp fails Tailwind CSS\n", console.output());
+}
+
+// Casting by combination.
+
+namespace {
+
+struct Fight {
+    Player hero;
+    std::vector<Ennemy> enemies;
+};
+
+// The default hero against two plain targets; single-target casts aim at position 0.
+Fight fresh_fight() {
+    Fight fight;
+    fight.hero = fresh_hero();
+    Spell poke;
+    poke.name = "Poke";
+    Ennemy a;
+    init_ennemy(a, "A", 0, 100, 0, 10, 0, 1.0f, 1.0f, {poke});
+    fight.enemies = {a, a};
+    return fight;
+}
+
+} // namespace
+
+TEST_F(spells_test, typed_codes_cast_the_matching_spell) {
+    struct Case {
+        std::string codes; // what the player types; a 0 for the target follows where needed
+        std::string cast;  // empty: nothing cast
+        std::string printed;
+        std::string unread;
+    };
+    const Case cases[] = {
+        {"0 1 0 9", "Fire Ball", "", " 9"},
+        {"0 2 1", "Tsunami", "", ""},
+        {"0 0 0 9 0", "Tailwind CSS", "0, A\n1, A\n\n", ""},
+        {"0 0 0 0 0", "Bubble", "0, A\n1, A\n\n", ""},
+        {"2 0 3 9 0", "Rolling Rock", "0, A\n1, A\n\n", ""},
+        {"2 0 3 0 0", "Lightning", "0, A\n1, A\n\n", ""},
+        {"0 1 9 5", "", "", " 5"},
+        {"0 0 9", "", "", ""},
+        {"9 0", "", "", " 0"},
+        {"1 0", "", "Spell doesn't exist\n", " 0"},
+        {"0 3", "", "Spell doesn't exist\n", ""},
+        {"2 0 3 2", "", "Spell doesn't exist\n", ""},
+        {"7", "", "Spell doesn't exist\n", ""},
+        {"-1", "", "Spell doesn't exist\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        Fight fight = fresh_fight();
+        Console console(c.codes);
+        casting_spell(fight.hero, fight.enemies);
+        const std::string cast_line = c.cast.empty() ? "" : "Tovin le dieu casts " + c.cast + "\n";
+        EXPECT_EQ(c.printed + cast_line, console.output());
+        EXPECT_EQ(c.unread, console.unread());
+        if (c.cast.empty()) {
+            EXPECT_EQ(50, fight.hero.mana);
+            EXPECT_EQ(100, fight.enemies[0].health);
+        } else {
+            EXPECT_LT(fight.hero.mana, 50);
+        }
+    }
+}
+
+TEST_F(spells_test, casting_candidate_count_and_fallback) {
+    const Player hero = fresh_hero();
+    EXPECT_EQ(6, possible_spell(hero.spells, {}));
+    EXPECT_EQ(1, possible_spell(hero.spells, {UP, RIGHT}));
+    EXPECT_EQ(1, possible_spell(hero.spells, {UP, DOWN}));
+    EXPECT_EQ(2, possible_spell(hero.spells, {DOWN, UP, LEFT}));
+    EXPECT_EQ(0, possible_spell(hero.spells, {UP, UP, UP, UP, UP}));
+    EXPECT_EQ("Bubble", find_spell_by_combinaison(hero.spells, {UP, UP, UP, UP}).name);
+    EXPECT_EQ("Fire Ball", find_spell_by_combinaison(hero.spells, {LEFT}).name);
+    EXPECT_EQ("Fire Ball", find_spell_by_combinaison(hero.spells, {}).name);
+    EXPECT_EQ("", find_spell_by_combinaison({}, {UP}).name);
+}
+
+TEST_F(spells_test, cast_spell_keeps_or_empties_the_sequence) {
+    Fight fight = fresh_fight();
+    Console console;
+    std::vector<int> sequence;
+    EXPECT_TRUE(cast_spell(fight.hero, sequence, UP, fight.enemies));
+    EXPECT_TRUE(cast_spell(fight.hero, sequence, RIGHT, fight.enemies));
+    EXPECT_EQ((std::vector<int>{UP, RIGHT}), sequence);
+    EXPECT_FALSE(cast_spell(fight.hero, sequence, UP, fight.enemies));
+    EXPECT_TRUE(sequence.empty());
+    EXPECT_EQ(45, fight.hero.mana);
+
+    sequence = {UP, RIGHT};
+    EXPECT_FALSE(cast_spell(fight.hero, sequence, END_SPELL, fight.enemies));
+    EXPECT_EQ((std::vector<int>{UP, RIGHT}), sequence); // END_SPELL leaves it to its owner
+
+    EXPECT_FALSE(cast_spell(fight.hero, sequence, LEFT, fight.enemies));
+    EXPECT_TRUE(sequence.empty());
+    EXPECT_EQ("Tovin le dieu casts Fire Ball\nSpell doesn't exist\n", console.output());
+}
+
+TEST_F(spells_test, a_complete_combination_without_mana_ends_the_casting) {
+    Fight fight = fresh_fight();
+    fight.hero.mana = 7;
+    Console console("0 2 1 0 1 0");
+    casting_spell(fight.hero, fight.enemies);
+    EXPECT_EQ("Not enough mana\n", console.output());
+    EXPECT_EQ(7, fight.hero.mana);
+    EXPECT_EQ(" 0 1 0", console.unread());
+}
+
+// Input that is not a code never becomes one: a word ends the casting as a dead end and drops
+// the rest of its line; the end of input ends it silently.
+TEST_F(spells_test, casting_input_that_holds_no_code) {
+    struct Case {
+        std::string input;
+        std::string printed;
+        std::string unread;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"0 0", "", ""},
+        {"0 1", "", ""},
+        {"up 0 1 0\n3\n", "Spell doesn't exist\n", "3\n"},
+        {"0 1 x0\n2\n", "Spell doesn't exist\n", "2\n"},
+        {"4294967296\n1\n", "Spell doesn't exist\n", "1\n"},
+        {"0 1 0.5\n", "Tovin le dieu casts Fire Ball\n", ".5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Fight fight = fresh_fight();
+        Console console(c.input);
+        casting_spell(fight.hero, fight.enemies);
+        EXPECT_EQ(c.printed, console.output());
+        EXPECT_EQ(c.unread, console.unread());
+    }
+}
+
+TEST_F(spells_test, an_empty_book_casts_nothing) {
+    Fight fight = fresh_fight();
+    fight.hero.spells.clear();
+    for (const char* input : {"9", "0 9", "0"}) {
+        SCOPED_TRACE(input);
+        Console console(input);
+        casting_spell(fight.hero, fight.enemies);
+        EXPECT_EQ(50, fight.hero.mana);
+        EXPECT_EQ(std::string::npos, console.output().find("casts"));
+    }
 }

@@ -16,9 +16,7 @@ name=$(basename "$program")
 source "$(dirname "$0")/../window/x11_helpers.sh"
 
 if [[ $name == arena ]]; then
-    # Corner square, the bar's frame and its full red fill, black around it.
-    picture=("25 25 253 249 0" "1034 540 255 255 255" "895 540 230 41 55" "960 300 0 0 0"
-        "850 480 0 0 0" "1100 620 0 0 0")
+    picture=("${bar_pixels[@]}")
 else
     picture=("${menu_pixels[@]}")
 fi

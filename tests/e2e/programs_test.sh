@@ -40,9 +40,7 @@ label_centred() {
 # presented when the fight began.
 fight_picture() {
     if [[ $name == arena ]]; then
-        # The combat interface's frame: corner square, the bar's frame and its full red fill.
-        x11_wait_pixels "$display" "$work/bar.ppm" 2 "25 25 253 249 0" "1034 540 255 255 255" \
-            "895 540 230 41 55" "960 300 0 0 0" "850 480 0 0 0" ||
+        x11_wait_pixels "$display" "$work/bar.ppm" 2 "${bar_pixels[@]}" ||
             fail "no health bar during the fight, $1 (pixel in the fill: $(x11_pixel "$work/bar.ppm" 895 540))"
     else
         x11_wait_pixels "$display" "$work/bar.ppm" 2 "${menu_pixels[@]}" "25 25 0 0 0" ||

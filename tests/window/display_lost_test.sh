@@ -16,7 +16,7 @@ x11_require Xvfb xdotool xwd convert od timeout || skip "missing tool"
 
 display=$(x11_start_xvfb "$work") || fail "no X server"
 x11_start_program "$work" "$display" "$program" || fail "cannot start the program"
-x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" || fail "the menu never showed"
+x11_wait_pixels "$display" "$work/menu.ppm" 10 "${menu_pixels[@]}" || fail "the menu never showed"
 
 case $case_name in
 menu)

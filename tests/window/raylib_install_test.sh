@@ -31,7 +31,7 @@ check_installed() {
         display=$(x11_start_xvfb "$work") || fail "no X server"
         rm -f "$work/stdin"
         x11_start_program "$work" "$display" "$program"
-        x11_wait_pixels "$display" "$work/menu.ppm" 10 "850 480 0 121 241" ||
+        x11_wait_pixels "$display" "$work/menu.ppm" 10 "${menu_pixels[@]}" ||
             fail "$what: $(basename "$program") never showed its menu; stderr: $(cat "$work/stderr")"
         x11_held_click "$display" 960 540
         x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "$what: $(basename "$program"): no fight"

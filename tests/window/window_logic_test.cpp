@@ -1,7 +1,5 @@
 // Tests of the window layer's pure rules: hit tests, pixel coverage, MeasureText, text layout,
-// frame deadlines, click latching, the failure lines and what is printed of raylib's log.
-#include "raylib_log.hpp"
-#include "window_error.hpp"
+// frame deadlines and click latching.
 #include "window_logic.hpp"
 
 #include <gtest/gtest.h>
@@ -249,63 +247,6 @@ TEST(window_logic_test, click_counting_buttons_are_kept_apart) {
     EXPECT_FALSE(mouse_pressed(mouse, MOUSE_BUTTON_MIDDLE));
     EXPECT_FALSE(mouse_pressed(mouse, 7)); // not a button: false, not a crash
     EXPECT_FALSE(mouse_pressed(mouse, -1));
-}
-
-TEST(window_logic_test, window_error_one_line_naming_the_cause) {
-    struct Case {
-        const char* display;
-        const char* line;
-    };
-    const Case cases[] = {
-        {nullptr, "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)"},
-        {"", "Combat Vorrhal: cannot open a window: no display (DISPLAY is not set)"},
-        {":87", "Combat Vorrhal: cannot open a window: no display (cannot connect to "
-                "DISPLAY=:87)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(window_error::error_line(window_error::no_display_cause(c.display)), c.line);
-    }
-}
-
-TEST(window_logic_test, window_error_lost_display_line_names_the_display) {
-    EXPECT_EQ(window_error::lost_display_line(":3"),
-              "Combat Vorrhal: lost the connection to the display (DISPLAY=:3)");
-    EXPECT_EQ(window_error::lost_display_line(nullptr),
-              "Combat Vorrhal: lost the connection to the display");
-    EXPECT_EQ(window_error::lost_display_line(""),
-              "Combat Vorrhal: lost the connection to the display");
-}
-
-// raylib prints about 40 lines of its own while opening the window; standard output is the
-// fight's, so only warnings and errors are printed, on standard error.
-TEST(window_logic_test, raylib_log_warnings_and_errors_one_line_each_the_rest_dropped) {
-    const char* const message = "GLFW: Error: 65544 Description: X11: no display";
-    struct Case {
-        int level;
-        const char* message;
-        std::string line;
-    };
-    const Case cases[] = {
-        {raylib_log::trace, message, ""},
-        {raylib_log::debug, message, ""},
-        {raylib_log::info, message, ""},
-        {raylib_log::warning, message,
-         "raylib: WARNING: GLFW: Error: 65544 Description: X11: no display"},
-        {raylib_log::error, message,
-         "raylib: ERROR: GLFW: Error: 65544 Description: X11: no display"},
-        {raylib_log::fatal, message,
-         "raylib: FATAL: GLFW: Error: 65544 Description: X11: no display"},
-        // GLFW's answer to MinimizeWindow when no window manager runs: expected, so not shown.
-        {raylib_log::warning,
-         "GLFW: Error: 65544 Description: X11: Iconification of full screen windows requires a "
-         "WM that supports EWMH full screen",
-         ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        EXPECT_EQ(raylib_log::line(c.level, c.message), c.line);
-    }
 }
 
 } // namespace

@@ -517,6 +517,11 @@ e2e_start_xvfb() {
 # Inside each menu button but clear of its label, between the buttons, and far corners.
 menu_pixels=("850 480 0 121 241" "905 620 130 130 130" "905 730 230 41 55"
     "960 611 0 0 0" "5 5 0 0 0" "1914 1074 0 0 0" "1100 540 0 0 0")
+# arena's combat interface: the corner square, the health bar's frame and its full red fill,
+# black around it where the menu was.
+# shellcheck disable=SC2034 # for the scripts
+bar_pixels=("25 25 253 249 0" "1034 540 255 255 255" "895 540 230 41 55" "960 300 0 0 0"
+    "850 480 0 0 0" "1100 620 0 0 0")
 # The window after a fight: black where the buttons and the health bar were.
 # shellcheck disable=SC2034 # for the scripts
 black_pixels=("850 480 0 0 0" "905 730 0 0 0" "25 25 0 0 0" "895 540 0 0 0")
