@@ -32,6 +32,7 @@ step "test suite" suite "$@"
 step "test suite on raylib 5.5 built from source" scripts/raylib-suite.sh
 step "test suite under sanitizers" scripts/sanitize.sh
 step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
-step "Debian package: build, check, play; installed and removed where test-package.sh may" packaging/test-package.sh
+step "Debian package: build, check, play; installed and removed where test-package.sh may" \
+    packaging/test-package.sh build-deb build/tests/window/ping_probe
 
 tally_report
