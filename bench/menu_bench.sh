@@ -46,16 +46,16 @@ echo
 # median KEY FILE: the median of KEY's values over the runs in FILE (lines of key=value).
 median() { tr ' ' '\n' <"$2" | sed -n "s/^$1=//p" | bench_median; }
 
-# verdict CONDITION: "ok" or "MISSED" for an awk condition on the figures, "n/a" for one on a
-# figure that could not be had (no frames traced: the third frame figure says why). It runs in
-# $(...), so misses are counted in a file.
+# verdict KIND CONDITION: "ok" or "MISSED" for an awk condition on the figures, "n/a" for one on
+# a figure that could not be had (no frames traced: the third frame figure says why). It runs in
+# $(...), so misses are counted in a file, by their kind of goal (cpu, start, memory, frames).
 verdict() {
-    if [[ $1 == *n/a* ]]; then
+    if [[ $2 == *n/a* ]]; then
         echo n/a
-    elif awk "BEGIN { exit !($1) }" 2>/dev/null; then
+    elif awk "BEGIN { exit !($2) }" 2>/dev/null; then
         echo ok
     else
-        echo miss >>"$work/missed"
+        echo "$1" >>"$work/missed"
         echo MISSED
     fi
 }
@@ -117,8 +117,8 @@ for program in "$@"; do
         printf '  %-50s' ""
         printf '%16s' "${size_list[@]}"
         printf '   %s\n' "goal"
-        row() { # LABEL FORMAT KEY GOAL_TEXT [CONDITION using x, applied to every size]
-            local label=$1 format=$2 key=$3 goal=$4 condition=${5-} value size verdicts=""
+        row() { # LABEL FORMAT KEY GOAL_TEXT [KIND CONDITION using x, applied to every size]
+            local label=$1 format=$2 key=$3 goal=$4 kind=${5-} condition=${6-} value size verdicts=""
             printf '  %-50s' "$label"
             for size in "${size_list[@]}"; do
                 value=${m[$size.$key]}
@@ -127,13 +127,13 @@ for program in "$@"; do
                 else
                     # shellcheck disable=SC2059 # the format is the caller's
                     printf "%16$format" "$value"
-                    [[ -n $condition ]] && verdicts+=" $(verdict "${condition//x/$value}")"
+                    [[ -n $condition ]] && verdicts+=" $(verdict "$kind" "${condition//x/$value}")"
                 fi
             done
             printf '   %s%s\n' "$goal" "${verdicts:+:$verdicts}"
         }
         if [[ $desktop == Xvfb ]]; then
-            row "start to menu shown (ms)" .1f start_ms "<= 150" "x <= 150"
+            row "start to menu shown (ms)" .1f start_ms "<= 150" start "x <= 150"
         else
             # Under a window manager, what it takes to map the window is in the figure too.
             row "start to menu shown, with $desktop's mapping (ms)" .1f start_ms "(goal on Xvfb)"
@@ -141,12 +141,12 @@ for program in "$@"; do
         row "CPU of the program (% of one core)" .2f cpu_pct ""
         row "CPU of the X server, same seconds" .2f server_cpu_pct ""
         if [[ $desktop == Xvfb ]]; then
-            row "CPU of both together" .2f total_cpu_pct "<= 1" "x <= 1"
+            row "CPU of both together" .2f total_cpu_pct "<= 1" cpu "x <= 1"
         else
             row "CPU of $desktop and its session, same seconds" .2f desktop_cpu_pct ""
-            row "CPU of the three together" .2f total_cpu_pct "<= 1" "x <= 1"
+            row "CPU of the three together" .2f total_cpu_pct "<= 1" cpu "x <= 1"
         fi
-        row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 51200" "x <= 51200"
+        row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 51200" memory "x <= 51200"
         if ((${#perf_args[@]})); then
             for size in "${size_list[@]}"; do
                 echo "  frames at $size (the ends of the program's sleeps, perf trace):"
@@ -155,11 +155,11 @@ for program in "$@"; do
                     "${m[$size.program_p50_ms]}" "${m[$size.program_p99_ms]}" \
                     "${m[$size.program_max_ms]}"
                 printf '    mean within 0.1 ms of 16.667 ms: %s; 99th percentile of |interval - 16.667| %s ms <= 1: %s\n' \
-                    "$(verdict "${m[$size.program_mean_ms]} >= 16.5667 && ${m[$size.program_mean_ms]} <= 16.7667")" \
-                    "${m[$size.program_dev99_ms]}" "$(verdict "${m[$size.program_dev99_ms]} <= 1")"
+                    "$(verdict frames "${m[$size.program_mean_ms]} >= 16.5667 && ${m[$size.program_mean_ms]} <= 16.7667")" \
+                    "${m[$size.program_dev99_ms]}" "$(verdict frames "${m[$size.program_dev99_ms]} <= 1")"
                 printf '    sleeps to an absolute deadline: %s a second, relative sleeps: %s (busy waiting: none if 60 and 0): %s\n' \
                     "${m[$size.absolute_sleeps_per_s]}" "${m[$size.relative_sleeps]}" \
-                    "$(verdict "${m[$size.absolute_sleeps_per_s]} >= 59 && ${m[$size.absolute_sleeps_per_s]} <= 61 && ${m[$size.relative_sleeps]} == 0")"
+                    "$(verdict frames "${m[$size.absolute_sleeps_per_s]} >= 59 && ${m[$size.absolute_sleeps_per_s]} <= 61 && ${m[$size.relative_sleeps]} == 0")"
             done
         fi
         echo
@@ -167,8 +167,11 @@ for program in "$@"; do
     done
 done
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-missed=0
-[[ -s $work/missed ]] && missed=$(wc -l <"$work/missed")
-echo "Goals missed: $missed."
+missed=0 kinds=
+if [[ -s $work/missed ]]; then
+    missed=$(wc -l <"$work/missed")
+    kinds=$(sort "$work/missed" | uniq -c | awk '{ printf "%s%s: %s", (NR > 1 ? ", " : " ("), $2, $1 } END { printf ")" }')
+fi
+echo "Goals missed: $missed$kinds."
 ((missed == 0)) || exit 3
 exit 0
