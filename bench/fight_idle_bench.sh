@@ -88,14 +88,14 @@ echo "Machine: $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(
     "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "The fight waits at its first turn menu for $seconds s; medians of $runs runs;" \
     "% of one core (goal: program, X server and window manager together at most 0.5 %)."
-printf '%-28s %-9s %-10s %9s %9s %9s %9s\n' program desktop screen program "X server" "window m." all
+printf '%-34s %-9s %-10s %9s %9s %9s %9s\n' program desktop screen program "X server" "window m." all
 missed=0
 for program in "$@"; do
     label=$(bench_label "$program")
     for desktop in "${desktop_list[@]}"; do
         missing=$(bench_missing "$desktop")
         if [[ -n $missing ]]; then
-            printf '%-28s %-9s skipped: %s is not installed\n' "$label" "$desktop" "$missing"
+            printf '%-34s %-9s skipped: %s is not installed\n' "$label" "$desktop" "$missing"
             continue
         fi
         for size in "${size_list[@]}"; do
@@ -116,7 +116,7 @@ for program in "$@"; do
             awk -v x="$all" 'BEGIN { exit !(x <= 0.5) }' || { verdict=MISSED && missed=$((missed + 1)); }
             wm_cpu="$wm_cpu %"
             [[ $desktop == Xvfb ]] && wm_cpu="-  "
-            printf '%-28s %-9s %-10s %9s %9s %9s %9s  %s\n' "$label" "$desktop" "$size" \
+            printf '%-34s %-9s %-10s %9s %9s %9s %9s  %s\n' "$label" "$desktop" "$size" \
                 "$prog %" "$serv %" "$wm_cpu" "$all %" "$verdict"
         done
     done
