@@ -40,3 +40,62 @@ bench_median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2];
         else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+
+# bench_check_sizes WxH...: true if every screen size reads as WIDTHxHEIGHT; else says which not.
+bench_check_sizes() {
+    local size
+    for size in "$@"; do
+        [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || {
+            echo "not a screen size: '$size' (WIDTHxHEIGHT, e.g. 1920x1080)" >&2
+            return 1
+        }
+    done
+    (($# > 0)) || echo "no screen size" >&2
+    (($# > 0))
+}
+
+# bench_desktops KNOWN LIST: reads the desktops LIST names (words of KNOWN, which are Xvfb, the
+# bare server, and window managers: openbox, mutter, kwin_x11) into the array desktop_list; else
+# says which is unknown.
+bench_desktops() {
+    local known=$1 desktop
+    read -r -a desktop_list <<<"$2"
+    for desktop in "${desktop_list[@]}"; do
+        [[ " $known " == *" $desktop "* ]] || {
+            echo "unknown desktop '$desktop' (one of: $known)" >&2
+            return 1
+        }
+    done
+    ((${#desktop_list[@]} > 0)) || echo "no desktop" >&2
+    ((${#desktop_list[@]} > 0))
+}
+
+# bench_wm DESKTOP: the window manager x11_start_wm starts for that desktop; nothing for Xvfb.
+# kwin_x11 composites, as it does on a desktop.
+bench_wm() {
+    case $1 in
+    kwin_x11) echo kwin-composite ;;
+    Xvfb) ;;
+    *) echo "$1" ;;
+    esac
+}
+
+# bench_missing DESKTOP: prints what the desktop needs that is not installed, if anything.
+bench_missing() {
+    local tool
+    local -a tools=()
+    case $1 in
+    openbox) tools=(openbox) ;;
+    mutter) tools=(mutter dbus-daemon) ;;
+    kwin_x11) tools=(kwin_x11 dbus-daemon dbus-send) ;;
+    esac
+    for tool in "${tools[@]}"; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "$tool"
+            return 0
+        }
+    done
+}
+
+# bench_label PROGRAM: the program's directory and name (which build it comes from).
+bench_label() { echo "$(basename "$(dirname "$1")")/$(basename "$1")"; }

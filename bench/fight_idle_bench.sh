@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # What a program costs while its fight waits for the player: the window is tended between the
 # reads of the console, and that must cost next to nothing. Each program is started in a fresh
-# Xvfb (alone, and under openbox, which minimises the window at the fight), "Play" is clicked,
-# and once the first turn menu is printed the CPU time of the program's threads and of the X
-# server is read from /proc over the same seconds. A benchmark to read, not a test: it exits 0
-# whatever the figures, and 1 only when it could not measure.
-# Usage: fight_idle_bench.sh [--seconds S] [--runs N] PROGRAM...
+# Xvfb at each screen size, on each desktop: the bare server, openbox (which minimises the window
+# at the fight), and the compositing window managers most players run, mutter and kwin_x11
+# (which composite what windows present, in software here). "Play" is clicked, and once the first
+# turn menu is printed the CPU time of the program's threads, of the X server and of the window
+# manager's session (the window manager and every process it starts) is read from /proc over the
+# same seconds. A benchmark to read: it exits 0 when every goal is met, 3 when a goal was missed
+# ("Goals missed: N" at the end), 1 only when it could not measure and 2 for wrong arguments. A
+# desktop that is not installed is said so and left out.
+# Usage: fight_idle_bench.sh [--seconds S] [--runs N] [--sizes "WxH ..."] [--desktops "Xvfb openbox mutter kwin_x11"] PROGRAM...
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
@@ -13,37 +17,66 @@ source "$here/../tests/window/x11_helpers.sh"
 # shellcheck source=SCRIPTDIR/bench_lib.sh
 source "$here/bench_lib.sh"
 
-seconds=10 runs=3
-bench_options 1 seconds runs -- "$@"
+seconds=10 runs=3 sizes="1920x1080 3840x2160" desktops="Xvfb openbox mutter kwin_x11"
+bench_options 1 seconds runs sizes desktops -- "$@"
 set -- "${bench_operands[@]}"
-x11_require Xvfb xdotool openbox || exit 1
+read -r -a size_list <<<"$sizes"
+bench_check_sizes "${size_list[@]}" || exit 2
+bench_desktops "Xvfb openbox mutter kwin_x11" "$desktops" || exit 2
+x11_require Xvfb xdotool xwd convert od || exit 1
 
-# cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat).
+# cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat);
+# nothing once the process has ended.
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%.0f", n }'
 }
 
-# measure PROGRAM WM: one run; prints "program_pct server_pct".
+# desktop_times FILE: "PID NS" in FILE for each process of the window manager's session.
+desktop_times() {
+    local process ns
+    : >"$1"
+    for process in $(x11_wm_processes "$work"); do
+        ns=$(cpu_ns "$process")
+        [[ -n $ns ]] && echo "$process $ns" >>"$1"
+    done
+    return 0
+}
+
+# desktop_spent BEFORE AFTER: what the session's processes spent between two desktop_times; one
+# started in between counts from nothing, one that ended in between is lost.
+desktop_spent() {
+    awk 'NR == FNR { before[$1] = $2; next }
+        { n += $2 - ($1 in before ? before[$1] : 0) } END { printf "%.0f", n }' "$1" "$2"
+}
+
+# measure PROGRAM DESKTOP SIZE: one run; prints "program_pct server_pct desktop_pct".
 measure() {
-    local program=$1 wm=$2 display server pid p0 s0 t0 p1 s1 t1
-    display=$(x11_start_xvfb "$work") || return 1
+    local program=$1 desktop=$2 size=$3 w=${3%x*} h=${3#*x} display server wm p0 s0 t0 p1 s1 t1
+    display=$(x11_start_xvfb "$work" "${size}x24") || return 1
     server=$(cat "$work/xvfb.pid")
-    if [[ $wm != none ]]; then
+    wm=$(bench_wm "$desktop")
+    if [[ -n $wm ]]; then
         x11_start_wm "$work" "$display" "$wm" || return 1
     fi
     rm -f "$work/stdin"
     x11_start_program "$work" "$display" "$program" || return 1
-    x11_wait_pixels "$display" "$work/menu.ppm" 10 "${menu_pixels[@]}" || return 1
-    x11_held_click "$display" 960 540
+    # The Play button's blue, where it lies at 1920x1080 scaled to this size; the click at the
+    # middle of the button.
+    x11_wait_pixels "$display" "$work/menu.ppm" 10 \
+        "$((850 * w / 1920)) $((480 * h / 1080)) 0 121 241" || return 1
+    x11_held_click "$display" $((w / 2)) $((h / 2))
     x11_wait_line "$work/stdout" '^3\. Escape$' 10 || return 1
     # Not measured: the frames around the click, and the minimising under a window manager.
     sleep 1
-    p0=$(cpu_ns "$pid") s0=$(cpu_ns "$server") t0=$(date +%s%N)
+    # The readings in the same order at both ends, each over the same seconds.
+    t0=$(date +%s%N) p0=$(cpu_ns "$pid") s0=$(cpu_ns "$server")
+    desktop_times "$work/desktop.0"
     sleep "$seconds" # the wait measured
-    p1=$(cpu_ns "$pid") s1=$(cpu_ns "$server") t1=$(date +%s%N)
-    kill -0 "$pid" 2>/dev/null || return 1
-    awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
-        'BEGIN { printf "%.3f %.3f\n", 100 * p / t, 100 * s / t }'
+    t1=$(date +%s%N) p1=$(cpu_ns "$pid") s1=$(cpu_ns "$server")
+    desktop_times "$work/desktop.1"
+    [[ -n $p1 && -n $s1 ]] || return 1
+    awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v d="$(desktop_spent "$work/desktop.0" "$work/desktop.1")" \
+        -v t=$((t1 - t0)) 'BEGIN { printf "%.3f %.3f %.3f\n", 100 * p / t, 100 * s / t, 100 * d / t }'
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     exec 4>&-
@@ -54,29 +87,41 @@ measure() {
 echo "Machine: $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(nproc) cores;" \
     "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "The fight waits at its first turn menu for $seconds s; medians of $runs runs;" \
-    "% of one core (goal: program and X server together at most 0.5 %)."
-printf '%-34s %-9s %10s %10s %10s\n' program desktop program "X server" both
+    "% of one core (goal: program, X server and window manager together at most 0.5 %)."
+printf '%-34s %-9s %-10s %9s %9s %9s %9s\n' program desktop screen program "X server" "window m." all
 missed=0
 for program in "$@"; do
-    for wm in none openbox; do
-        : >"$work/runs"
-        for ((run = 1; run <= runs; run++)); do
-            measure "$program" "$wm" >>"$work/runs" || {
-                echo "$program under $wm, run $run: could not measure" >&2
-                [[ -s $work/stderr ]] && cat "$work/stderr" >&2
-                exit 1
-            }
+    label=$(bench_label "$program")
+    for desktop in "${desktop_list[@]}"; do
+        missing=$(bench_missing "$desktop")
+        if [[ -n $missing ]]; then
+            printf '%-34s %-9s skipped: %s is not installed\n' "$label" "$desktop" "$missing"
+            continue
+        fi
+        for size in "${size_list[@]}"; do
+            : >"$work/runs"
+            for ((run = 1; run <= runs; run++)); do
+                measure "$program" "$desktop" "$size" >>"$work/runs" || {
+                    echo "$label under $desktop at $size, run $run: could not measure" >&2
+                    [[ -s $work/stderr ]] && cat "$work/stderr" >&2
+                    exit 1
+                }
+            done
+            prog=$(cut -d' ' -f1 "$work/runs" | bench_median)
+            serv=$(cut -d' ' -f2 "$work/runs" | bench_median)
+            wm_cpu=$(cut -d' ' -f3 "$work/runs" | bench_median)
+            # The median of the runs' totals, not the sum of the medians.
+            all=$(awk '{ printf "%.3f\n", $1 + $2 + $3 }' "$work/runs" | bench_median)
+            verdict=ok
+            awk -v x="$all" 'BEGIN { exit !(x <= 0.5) }' || { verdict=MISSED && missed=$((missed + 1)); }
+            wm_cpu="$wm_cpu %"
+            [[ $desktop == Xvfb ]] && wm_cpu="-  "
+            printf '%-34s %-9s %-10s %9s %9s %9s %9s  %s\n' "$label" "$desktop" "$size" \
+                "$prog %" "$serv %" "$wm_cpu" "$all %" "$verdict"
         done
-        prog=$(cut -d' ' -f1 "$work/runs" | bench_median)
-        serv=$(cut -d' ' -f2 "$work/runs" | bench_median)
-        both=$(awk -v a="$prog" -v b="$serv" 'BEGIN { printf "%.3f", a + b }')
-        desktop=$([[ $wm == none ]] && echo "Xvfb" || echo "$wm")
-        verdict=ok
-        awk -v x="$both" 'BEGIN { exit !(x <= 0.5) }' || { verdict=MISSED && missed=$((missed + 1)); }
-        printf '%-34s %-9s %9s%% %9s%% %9s%%  %s\n' "$(basename "$(dirname "$program")")/$(basename "$program")" \
-            "$desktop" "$prog" "$serv" "$both" "$verdict"
     done
 done
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-((missed == 0)) && echo "Every goal met." || echo "Goals missed: $missed."
+echo "Goals missed: $missed."
+((missed == 0)) || exit 3
 exit 0

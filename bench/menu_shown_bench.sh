@@ -7,7 +7,7 @@
 # benchmark to read, not a test: it exits 0 whatever the figures, and 1 only when it could not
 # measure.
 # Usage: menu_shown_bench.sh [--starts N] [--parallel P] [--load L] [--sizes "WxH ..."] [--wms "WM ..."] [--keep DIR] PROGRAM...
-# WM is a window manager of x11_start_wm: mutter (the default) or kwin_gl composite. With
+# WM is a window manager of x11_start_wm: mutter (the default) or kwin-composite. With
 # --keep, each start that did not show its menu leaves its screenshots and logs in DIR.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +25,7 @@ x11_require Xvfb xwd convert od xdotool xwininfo || exit 1
 for wm in "${wm_list[@]}"; do
     case $wm in
     mutter) x11_require mutter || exit 1 ;;
-    kwin_gl) x11_require kwin_x11 || exit 1 ;;
+    kwin-composite) x11_require kwin_x11 || exit 1 ;;
     *) echo "not a compositing manager here: $wm" >&2 && exit 2 ;;
     esac
 done

@@ -1,10 +1,12 @@
 // Watches one program's menu from outside, as a client of the same X server. It starts the
-// program and times how long until a screen pixel shows the menu's colour. Then, for a number of
-// seconds, it reads from /proc the CPU time of the program and of the X server (--server PID)
-// over the same interval, and the program's peak memory. With --perf it then records, for as
-// many seconds more, every sleep the program takes (perf trace of its clock_nanosleep calls):
-// afterwards, so that the tracing's cost is not counted as the program's. Prints one line of
-// key=value figures.
+// program and times how long until a screen pixel shows the menu's colour. Then, after --settle
+// seconds (what follows the first picture under a window manager is not the idle menu's cost),
+// for a number of seconds, it reads from /proc the CPU time of the program, of the X server
+// (--server PID) and of a window manager's session (--desktop NAME=VALUE: every process whose
+// environment holds that entry) over the same interval, and the program's peak memory. With --perf
+// it then records, for as many seconds more, every sleep the program takes (perf trace of its
+// clock_nanosleep calls): afterwards, so that the tracing's cost is not counted as the program's.
+// Prints one line of key=value figures.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -28,7 +31,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: menu_watch [--server PID] [--perf FILE] SECONDS X Y R G B PROGRAM [ARGS...]\n"
+    "usage: menu_watch [--server PID] [--desktop NAME=VALUE] [--settle SECONDS] [--perf FILE]\n"
+    "                  SECONDS X Y R G B PROGRAM [ARGS...]\n"
     "  waits for pixel (X, Y) to have colour (R, G, B), then watches for SECONDS\n";
 constexpr double PERIOD_MS = 1000.0 / 60.0;
 constexpr double SHOW_TIMEOUT_MS = 10'000.0;
@@ -38,6 +42,10 @@ double now_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+timespec duration(double seconds) {
+    return {static_cast<time_t>(seconds), static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
 }
 
 void stop(pid_t pid, int signal) {
@@ -80,6 +88,42 @@ double cpu_ns(pid_t pid) {
         }
     }
     return any ? total : -1.0;
+}
+
+// CPU time of each process whose environment holds ENTRY, by pid.
+std::map<pid_t, double> session_cpu_ns(const std::string& entry) {
+    std::map<pid_t, double> times;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(process.path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(file, variable, '\0')) {
+            if (variable == entry) {
+                const auto pid = static_cast<pid_t>(std::stol(name));
+                if (const double ns = cpu_ns(pid); ns >= 0.0) {
+                    times[pid] = ns;
+                }
+                break;
+            }
+        }
+    }
+    return times;
+}
+
+// What the session's processes spent between two readings. One started in between counts from
+// nothing; one that ended in between is lost.
+double session_spent_ns(const std::map<pid_t, double>& before,
+                        const std::map<pid_t, double>& after) {
+    double spent = 0.0;
+    for (const auto& [pid, ns] : after) {
+        const auto earlier = before.find(pid);
+        spent += ns - (earlier == before.end() ? 0.0 : earlier->second);
+    }
+    return spent;
 }
 
 long peak_kb(pid_t pid) {
@@ -176,12 +220,18 @@ std::string traced_figures(const std::string& path) {
 int main(int argc, char** argv) {
     int first = 1;
     std::string perf_file;
+    std::string desktop;
+    double settle = 0.0;
     pid_t server = 0;
     while (argc - first > 2 && std::strncmp(argv[first], "--", 2) == 0) {
         if (std::strcmp(argv[first], "--perf") == 0) {
             perf_file = argv[first + 1];
         } else if (std::strcmp(argv[first], "--server") == 0) {
             server = static_cast<pid_t>(std::atol(argv[first + 1]));
+        } else if (std::strcmp(argv[first], "--desktop") == 0) {
+            desktop = argv[first + 1];
+        } else if (std::strcmp(argv[first], "--settle") == 0) {
+            settle = std::atof(argv[first + 1]);
         } else {
             break;
         }
@@ -221,19 +271,28 @@ int main(int argc, char** argv) {
     }
     const double shown = now_ms();
     const double cpu_shown = cpu_ns(program);
+    const timespec settling = duration(settle);
+    nanosleep(&settling, nullptr);
+    const double watch_start = now_ms();
+    const double cpu_watched = cpu_ns(program);
     const double server_shown = server > 0 ? cpu_ns(server) : 0.0;
-    const timespec watched{static_cast<time_t>(seconds),
-                           static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+    const auto desktop_shown =
+        desktop.empty() ? std::map<pid_t, double>{} : session_cpu_ns(desktop);
+    const timespec watched = duration(seconds);
     nanosleep(&watched, nullptr);
     const double finished = now_ms();
     const double cpu_end = cpu_ns(program);
     const double server_end = server > 0 ? cpu_ns(server) : 0.0;
+    const auto desktop_end = desktop.empty() ? std::map<pid_t, double>{} : session_cpu_ns(desktop);
     const long peak = peak_kb(program);
-    if (cpu_shown < 0.0 || cpu_end < 0.0) {
+    if (cpu_shown < 0.0 || cpu_watched < 0.0 || cpu_end < 0.0) {
         die("cannot read the program's CPU time", program);
     }
     if (server_shown < 0.0 || server_end < 0.0) {
         die("cannot read the X server's CPU time", program);
+    }
+    if (!desktop.empty() && (desktop_shown.empty() || desktop_end.empty())) {
+        die("no process runs with " + desktop, program);
     }
 
     if (!perf_file.empty()) {
@@ -255,13 +314,19 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     stop(program, SIGTERM);
 
-    const double watched_ms = finished - shown;
-    const double cpu = 100.0 * (cpu_end - cpu_shown) / 1e6 / watched_ms;
+    const double watched_ms = finished - watch_start;
+    const double cpu = 100.0 * (cpu_end - cpu_watched) / 1e6 / watched_ms;
     const double server_cpu = 100.0 * (server_end - server_shown) / 1e6 / watched_ms;
+    const double desktop_cpu =
+        100.0 * session_spent_ns(desktop_shown, desktop_end) / 1e6 / watched_ms;
     std::printf("start_ms=%.1f cpu_pct=%.3f start_cpu_ms=%.1f peak_kb=%ld", shown - started, cpu,
                 cpu_shown / 1e6, peak);
+    if (!desktop.empty()) {
+        std::printf(" desktop_cpu_pct=%.3f desktop_processes=%zu", desktop_cpu, desktop_end.size());
+    }
     if (server > 0) {
-        std::printf(" server_cpu_pct=%.3f total_cpu_pct=%.3f", server_cpu, cpu + server_cpu);
+        std::printf(" server_cpu_pct=%.3f total_cpu_pct=%.3f", server_cpu,
+                    cpu + server_cpu + desktop_cpu);
     }
     if (!perf_file.empty()) {
         std::printf(" %s", traced_figures(perf_file).c_str());

@@ -351,11 +351,11 @@ x11_start_session_bus() {
 
 # x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
-# metacity, kwin (KDE's kwin_x11), xfwm4 (Xfce's) or mutter (GNOME's); the last three run on a
-# session bus of their own (x11_start_session_bus), kwin and xfwm4 without compositing, mutter
-# compositing as it always does on X11. kwin_gl is kwin compositing through OpenGL (on Xvfb,
-# Mesa's software renderer). Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its output to
-# WORKDIR/wm.log.
+# metacity, kwin (KDE's kwin_x11), kwin-composite (kwin_x11 as a desktop runs it), xfwm4 (Xfce's)
+# or mutter (GNOME's); the last four run on a session bus of their own (x11_start_session_bus),
+# kwin and xfwm4 without compositing, kwin-composite and mutter compositing (with OpenGL, in
+# software without a GPU), kwin-composite once its compositor says it is active. Its pid goes to
+# WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3
     local -a command session=()
@@ -363,14 +363,17 @@ x11_start_wm() {
     openbox) command=(openbox --sm-disable) ;;
     metacity) command=(metacity --sm-disable) ;;
     kwin) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=N) ;;
-    kwin_gl) command=(kwin_x11 --replace) && session=(KWIN_COMPOSE=O) ;;
+    kwin-composite) command=(kwin_x11 --replace) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
+    if [[ $wm == kwin-composite ]]; then
+        x11_require dbus-send || return 1
+    fi
     case $wm in
-    kwin | kwin_gl | xfwm4 | mutter)
+    kwin | kwin-composite | xfwm4 | mutter)
         local variables
         variables=$(x11_start_session_bus "$dir" "$display") || return 1
         mapfile -t -O ${#session[@]} session <<<"$variables"
@@ -380,10 +383,23 @@ x11_start_wm() {
     env "${session[@]}" DISPLAY="$display" "${command[@]}" >"$dir/wm.log" 2>&1 </dev/null &
     echo $! >"$dir/wm.pid"
     x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" x11_wm_running "$display"
-    x11_wm_running "$display" && return 0
-    echo "$wm did not start; its log:" >&2
+    if x11_wm_running "$display"; then
+        [[ $wm != kwin-composite ]] && return 0
+        x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" x11_kwin_compositing "$dir" && return 0
+        echo "kwin_x11 runs but does not composite; its log:" >&2
+    else
+        echo "$wm did not start; its log:" >&2
+    fi
     cat "$dir/wm.log" >&2
     return 1
+}
+
+# x11_kwin_compositing WORKDIR: the kwin_x11 that x11_start_wm started there says, on its session
+# bus, that its compositor is active.
+x11_kwin_compositing() {
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/bus.address") timeout 5 dbus-send --session \
+        --print-reply --dest=org.kde.KWin /Compositor org.freedesktop.DBus.Properties.Get \
+        string:org.kde.kwin.Compositing string:active 2>/dev/null | grep -q 'boolean true'
 }
 
 # x11_wm_running DISPLAY: a window manager manages the screen: it names its check window on the
@@ -425,6 +441,15 @@ x11_session_processes() {
             echo "${process#/proc/}"
     done
     return 0
+}
+
+# x11_wm_processes WORKDIR: the pids of the window manager that x11_start_wm started there and
+# of every process of its session (x11_session_processes), one a line, each once.
+x11_wm_processes() {
+    {
+        [[ -s $1/wm.pid ]] && cat "$1/wm.pid"
+        [[ -s $1/bus.pid ]] && x11_session_processes "$1"
+    } | sort -un
 }
 
 # x11_session_ended WORKDIR: true once no process runs with that session's settings.
