@@ -149,7 +149,7 @@ for program in "$@"; do
         row "peak resident memory, VmHWM (kB)" .0f peak_kb "<= 51200" memory "x <= 51200"
         if ((${#perf_args[@]})); then
             for size in "${size_list[@]}"; do
-                echo "  frames at $size (the ends of the program's sleeps, perf trace):"
+                echo "  frames at $size while the pointer moves over the menu (the ends of the program's sleeps, perf trace):"
                 printf '    interval mean %s ms, 1st %s, median %s, 99th percentile %s, max %s ms\n' \
                     "${m[$size.program_mean_ms]}" "${m[$size.program_p1_ms]}" \
                     "${m[$size.program_p50_ms]}" "${m[$size.program_p99_ms]}" \

@@ -5,7 +5,9 @@
 // (--server PID) and of a window manager's session (--desktop NAME=VALUE: every process whose
 // environment holds that entry) over the same interval, and the program's peak memory. With --perf
 // it then records, for as many seconds more, every sleep the program takes (perf trace of its
-// clock_nanosleep calls): afterwards, so that the tracing's cost is not counted as the program's.
+// clock_nanosleep calls) while the pointer moves over the menu: the menu draws frames only when
+// its window has events, and their pacing is what is measured then. Afterwards, so that neither
+// the tracing's cost nor the pointer's is counted as the idle menu's.
 // Prints one line of key=value figures.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -308,7 +310,13 @@ int main(int argc, char** argv) {
                                         pid.data(),
                                         nullptr};
         const pid_t tracer = spawn(perf_argv.data(), ConnectionNumber(display));
-        nanosleep(&watched, nullptr);
+        // A pointer motion every 4 ms, a few pixels about (x, y): more events than frames.
+        const timespec step = duration(0.004);
+        for (int i = 0; now_ms() - finished < seconds * 1e3; ++i) {
+            XWarpPointer(display, None, root, 0, 0, 0, 0, x + i % 8, y);
+            XFlush(display);
+            nanosleep(&step, nullptr);
+        }
         stop(tracer, SIGINT);
     }
     XCloseDisplay(display);
