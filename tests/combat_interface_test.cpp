@@ -7,27 +7,14 @@
 
 #include "combat_interface.hpp"
 #include "console.hpp"
+#include "fight_fixture.hpp"
 #include "fighters.hpp"
 #include "scripted_random.hpp"
 #include "window_double.hpp"
 
 namespace {
 
-class combat_interface_test : public testing::Test {
-protected:
-    void SetUp() override {
-        window_double::reset();
-        window_double::set_measure_text([](std::string_view, int) { return 25; });
-        scripted_random::reset();
-        InitWindow(300, 233, "test");
-        hero = fresh_hero();
-        roster = fresh_roster();
-    }
-    void TearDown() override { EXPECT_EQ(0u, scripted_random::pending()); }
-
-    Player hero;
-    std::vector<Ennemy> roster;
-};
+class combat_interface_test : public fight_fixture {};
 
 const std::vector<std::string> full_health_frame = {
     "ClearBackground(0 0 0 255)",
