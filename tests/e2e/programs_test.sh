@@ -6,7 +6,9 @@
 # Escape), fight (the whole road of one fight) or click_in_one_frame (a press and release that
 # reach the program within one frame, as a synthetic click does, still start the fight: the
 # backend's behaviour, not the program's, so tested on arena only).
-# rows: menu fight
+# quick_quit: a quick click on "Quit" ends the program, though its menu waits for events and no
+# event follows the click.
+# rows: menu fight quick_quit
 # rows (arena): click_in_one_frame
 # ARENA_BACKEND (SDL2 or RAYLIB) names the backend the program is built on.
 set -u
@@ -85,6 +87,9 @@ fight)
     e2e_expect_running "after clicks where the buttons were"
     x11_key "$display" Escape
     ;;
+quick_quit)
+    x11_quick_click "$display" 960 750
+    ;;
 click_in_one_frame)
     x11_quick_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "a quick click on Play started no fight"
@@ -99,7 +104,7 @@ click_in_one_frame)
 esac
 
 e2e_expect_clean_exit 5
-if [[ $case_name == menu ]]; then
+if [[ $case_name == menu || $case_name == quick_quit ]]; then
     [[ ! -s $work/stdout ]] || fail "a click that should do nothing printed something"
 elif [[ $case_name == fight ]]; then
     expected_transcript "$data/fight.expected" >"$work/expected"
