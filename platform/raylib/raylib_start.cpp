@@ -70,9 +70,10 @@ namespace {
 bool menu_waits = false;
 bool pressed_this_frame = false; // see "Every press counts" below
 
-// After each poll: whether the next EndDrawing waits. Not in the frame after a press, nor in the
-// first after a fight: the game may end the loop in that frame ("Quit", the window closed during
-// the fight), and its EndDrawing would then wait for an event that may never come.
+// Whether the next EndDrawing waits for the window's next event. It does not in the frame after
+// a press (poll_ended) nor in the first after a fight (window_in_fight): the game may end the
+// loop in that frame ("Quit", the window closed during the fight), and its EndDrawing would then
+// wait for an event that may never come.
 void choose_waiting(bool waits) {
     if (waits) {
         EnableEventWaiting();
