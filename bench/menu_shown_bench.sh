@@ -49,16 +49,11 @@ on_exit stop_starts
 # window_holds DISPLAY DIR PIXEL...: the program's own window, read on its own (from its pixmap,
 # under a compositor: what the program drew, whatever the screen shows), has the menu's pixels.
 window_holds() {
-    local display=$1 dir=$2 window want x y r g b
-    shift 2
+    local display=$1 dir=$2 window
     window=$(x11_find_window "$display" "Combat Vorrhal") || return 1
     DISPLAY=$display timeout 5 xwininfo -id "$window" >"$dir/window.txt" 2>&1
-    DISPLAY=$display timeout 10 xwd -id "$window" -silent |
-        convert xwd:- -strip -depth 8 "ppm:$dir/window.ppm" 2>/dev/null || return 1
-    for want in "$@"; do
-        read -r x y r g b <<<"$want"
-        [[ $(x11_pixel "$dir/window.ppm" "$x" "$y") == "$r $g $b" ]] || return 1
-    done
+    x11_screenshot "$display" "$dir/window.ppm" "$window" 2>/dev/null &&
+        x11_has_pixels "$dir/window.ppm" "${@:3}"
 }
 
 # one_start DIR SIZE WM PROGRAM: one start, its files in DIR; writes DIR/result: "shown MS" (the

@@ -236,9 +236,13 @@ x11_wait_exit() {
     X11_EXIT_STATUS=$?
 }
 
-# x11_screenshot DISPLAY OUT.ppm: the whole screen as a binary PPM (P6, 8 bits a channel).
+# x11_screenshot DISPLAY OUT.ppm [WINDOW]: the whole screen, or that window alone (under a
+# compositing manager: what its program drew, whatever the screen shows), as a binary PPM (P6, 8
+# bits a channel).
 x11_screenshot() {
-    DISPLAY=$1 timeout 10 xwd -root -silent | convert xwd:- -strip -depth 8 "ppm:$2"
+    local -a which=(-root)
+    [[ -n ${3-} ]] && which=(-id "$3")
+    DISPLAY=$1 timeout 10 xwd "${which[@]}" -silent | convert xwd:- -strip -depth 8 "ppm:$2"
 }
 
 # x11_pixel FILE.ppm X Y: prints the colour of one pixel as "R G B".
@@ -259,12 +263,14 @@ x11_wait_pixels() { x11_wait_for -every 200 "$3" x11_shows "$1" "$2" "${@:4}"; }
 
 # x11_shows DISPLAY OUT.ppm "X Y R G B"...: takes a screenshot into OUT.ppm; true if every
 # listed pixel has its colour.
-x11_shows() {
+x11_shows() { x11_screenshot "$1" "$2" && x11_has_pixels "$2" "${@:3}"; }
+
+# x11_has_pixels FILE.ppm "X Y R G B"...: every listed pixel of FILE has its colour.
+x11_has_pixels() {
     local want x y r g b
-    x11_screenshot "$1" "$2" || return 1
-    for want in "${@:3}"; do
+    for want in "${@:2}"; do
         read -r x y r g b <<<"$want"
-        [[ $(x11_pixel "$2" "$x" "$y") == "$r $g $b" ]] || return 1
+        [[ $(x11_pixel "$1" "$x" "$y") == "$r $g $b" ]] || return 1
     done
 }
 
@@ -602,8 +608,8 @@ e2e_waits_on_window() {
 }
 # e2e_polls_two PID: PID is blocked in poll or ppoll (x86_64 numbers 7, 271) with 2 descriptors.
 e2e_polls_two() {
-    local number fds count
-    read -r number fds count _ <"/proc/$1/syscall" 2>/dev/null || return 1
+    local number count
+    read -r number _ count _ <"/proc/$1/syscall" 2>/dev/null || return 1
     [[ ($number == 7 || $number == 271) && $count == 0x2 ]]
 }
 
