@@ -71,13 +71,9 @@ tally_log() {
             sub(/^\t *[0-9]+ - /, "", name)
             kind = name
             sub(/ \((Skipped|Disabled)\)$/, "", name)
-            if (kind ~ /\(Skipped\)$/) {
-                skipped_of_ran++
-                found[++founds] = name
-            } else {
-                found[++founds] = name
-                disabled[founds] = 1
-            }
+            found[++founds] = name
+            if (kind ~ /\(Skipped\)$/) skipped_of_ran++
+            else disabled[founds] = 1
         }
         /^skip reason: / {
             entry = substr($0, 14)
