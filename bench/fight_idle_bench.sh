@@ -23,7 +23,7 @@ set -- "${bench_operands[@]}"
 read -r -a size_list <<<"$sizes"
 bench_check_sizes "${size_list[@]}" || exit 2
 bench_desktops "Xvfb openbox mutter kwin_x11" "$desktops" || exit 2
-x11_require Xvfb xdotool xwd convert od || exit 1
+x11_require Xvfb xdotool "$X11_SHOT" || exit 1
 
 # cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat);
 # nothing once the process has ended.

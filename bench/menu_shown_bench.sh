@@ -21,7 +21,7 @@ bench_options 1 starts parallel load sizes wms keep -- "$@"
 set -- "${bench_operands[@]}"
 read -r -a size_list <<<"$sizes"
 read -r -a wm_list <<<"$wms"
-x11_require Xvfb xwd convert od xdotool xwininfo || exit 1
+x11_require Xvfb "$X11_SHOT" xdotool xwininfo || exit 1
 for wm in "${wm_list[@]}"; do
     case $wm in
     mutter) x11_require mutter || exit 1 ;;
@@ -81,7 +81,7 @@ one_start() {
     echo "$pid" >"$dir/program.pid"
     echo stale >"$dir/result"
     while now=$(date +%s%N) && ((now - start < 10000000000)); do
-        # xwd fails now and then while a window it reads goes away (mutter's own come and go).
+        # A screenshot fails now and then while a window it reads goes away (mutter's own come and go).
         if x11_shows "$display" "$dir/root.ppm" "${wants[@]}" 2>>"$dir/shots.err"; then
             echo "shown $((($(date +%s%N) - start) / 1000000))" >"$dir/result"
             break
@@ -111,7 +111,7 @@ cpu=$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)
 echo "Machine: $cpu, $(nproc) cores, Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
 echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); $load busy loops beside" \
     "the starts, $parallel starts at a time."
-echo "A start is stale when the menu never reached the screen (xwd -root) within 10 s while" \
+echo "A start is stale when the menu never reached the screen (the root window's pixels) within 10 s while" \
     "the program's own window held it."
 for ((i = 0; i < load; i++)); do
     (while :; do :; done) &

@@ -177,7 +177,7 @@ terminal_hangup)
     expect_one_line 1 "Combat Vorrhal: cannot write to standard output: Input/output error"
     ;;
 no_glx)
-    x11_require Xvfb xdotool xwd convert od || fail "missing tool"
+    x11_require Xvfb xdotool "$X11_SHOT" || fail "missing tool"
     display=$(x11_start_xvfb "$work" 1920x1080x24 -extension GLX) || fail "no X server"
     if [[ $backend == raylib ]]; then
         refused "Combat Vorrhal: cannot open a window: no OpenGL on DISPLAY=$display \(the X server has no GLX extension\)"
@@ -243,7 +243,7 @@ wayland_only)
 second_screen)
     # DISPLAY names screen 1 of a server with two; screen 0 is smaller, so a window on the
     # wrong screen shows as the wrong layout too.
-    x11_require Xvfb xdotool xwd convert od xwininfo || fail "missing tool"
+    x11_require Xvfb xdotool "$X11_SHOT" xwininfo || fail "missing tool"
     server=$(x11_start_xvfb "$work" 1024x768x24 -screen 1 1920x1080x24) || fail "no X server"
     display=$server.1
     start "$work/input" "$work/stdout" "$work/stderr"

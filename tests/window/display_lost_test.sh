@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x11_helpers.sh"
 case_name=${1:?case} program=${2:?program}
 name=$(basename "$program")
-x11_require Xvfb xdotool xwd convert od timeout || skip "missing tool"
+x11_require Xvfb xdotool "$X11_SHOT" timeout || skip "missing tool"
 
 display=$(x11_start_xvfb "$work") || fail "no X server"
 x11_start_program "$work" "$display" "$program" || fail "cannot start the program"

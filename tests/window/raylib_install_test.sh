@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$here/x11_helpers.sh"
 cmake=${1:?cmake} source=${2:?source dir} build=${3:?build dir} prefix=${4:?raylib prefix}
-x11_require Xvfb xdotool xwd convert od readelf timeout || skip "missing tool"
+x11_require Xvfb xdotool "$X11_SHOT" readelf timeout || skip "missing tool"
 
 # check_installed WHAT DIR: the installed programs in DIR/bin start and play.
 check_installed() {

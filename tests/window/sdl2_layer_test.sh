@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x11_helpers.sh"
 
 case_name=${1:?case} probe=${2:?probe} close_request=${3:-}
-x11_require Xvfb xdotool xwd xwininfo convert od timeout || skip "missing tool"
+x11_require Xvfb xdotool xwininfo "$X11_SHOT" timeout || skip "missing tool"
 
 probe_pid=""
 fail_logs=("$work/out" "$work/err")

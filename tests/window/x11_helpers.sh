@@ -22,6 +22,8 @@ work=$(mktemp -d)
 display=
 pid=
 ping_probe=${ping_probe:-}
+# The screenshot tool (tests/window/x11_shot), which CMake gives each test and benchmark.
+X11_SHOT=${X11_SHOT:-x11_shot}
 # More files fail shows when not empty, after the program's standard output and error.
 fail_logs=()
 x11_exit_steps=()
@@ -240,22 +242,11 @@ x11_wait_exit() {
 # compositing manager: what its program drew, whatever the screen shows), as a binary PPM (P6, 8
 # bits a channel).
 x11_screenshot() {
-    local -a which=(-root)
-    [[ -n ${3-} ]] && which=(-id "$3")
-    DISPLAY=$1 timeout 10 xwd "${which[@]}" -silent | convert xwd:- -strip -depth 8 "ppm:$2"
+    DISPLAY=$1 timeout 10 "$X11_SHOT" take "$2" ${3:+"$3"}
 }
 
 # x11_pixel FILE.ppm X Y: prints the colour of one pixel as "R G B".
-x11_pixel() {
-    local file=$1 x=$2 y=$3 line header=0 fields=()
-    # The header: "P6", width, height and 255, one a line here, possibly with comment lines.
-    while ((${#fields[@]} < 4)) && IFS= read -r line; do
-        header=$((header + ${#line} + 1))
-        [[ $line == "#"* ]] || read -ra fields <<<"${fields[*]} $line"
-    done <"$file"
-    [[ ${fields[0]-} == P6 && ${fields[3]-} == 255 ]] || return 1
-    od -An -tu1 -j $((header + (y * fields[1] + x) * 3)) -N 3 "$file" | xargs
-}
+x11_pixel() { "$X11_SHOT" pixel "$@"; }
 
 # x11_wait_pixels DISPLAY OUT.ppm SECONDS "X Y R G B"...: takes screenshots until every listed
 # pixel has its colour; the last screenshot stays in OUT.ppm either way.
@@ -266,28 +257,12 @@ x11_wait_pixels() { x11_wait_for -every 200 "$3" x11_shows "$1" "$2" "${@:4}"; }
 x11_shows() { x11_screenshot "$1" "$2" && x11_has_pixels "$2" "${@:3}"; }
 
 # x11_has_pixels FILE.ppm "X Y R G B"...: every listed pixel of FILE has its colour.
-x11_has_pixels() {
-    local want x y r g b
-    for want in "${@:2}"; do
-        read -r x y r g b <<<"$want"
-        [[ $(x11_pixel "$1" "$x" "$y") == "$r $g $b" ]] || return 1
-    done
-}
+x11_has_pixels() { "$X11_SHOT" has "$@"; }
 
 # x11_ink_box FILE.ppm X Y W H: within that region, the bounding box of the pixels whose colour
 # differs from the region's top-left pixel, as "LEFT TOP RIGHT BOTTOM" (inclusive, in screen
 # pixels), or "none".
-x11_ink_box() {
-    local file=$1 x=$2 y=$3 w=$4 h=$5 box
-    box=$(convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -format '%@' info: 2>/dev/null)
-    # A region of one colour trims to a box of no size.
-    if [[ ! $box =~ ^([1-9][0-9]*)x([1-9][0-9]*)\+([0-9]+)\+([0-9]+)$ ]]; then
-        echo none
-        return 0
-    fi
-    local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
-    echo "$((x + bx)) $((y + by)) $((x + bx + bw - 1)) $((y + by + bh - 1))"
-}
+x11_ink_box() { "$X11_SHOT" ink-box "$@"; }
 
 # x11_held_click DISPLAY X Y [BUTTON] [SECONDS]: moves the pointer there and holds the button
 # (1 left, 2 middle, 3 right; default 1) down for SECONDS (default 0.1), as a person clicks.
@@ -541,7 +516,7 @@ x11_wait_input_taken() {
 
 # e2e_start_xvfb: the X server at 1920 by 1080, in $display.
 e2e_start_xvfb() {
-    x11_require Xvfb xdotool xwd convert od || fail "missing tool"
+    x11_require Xvfb xdotool "$X11_SHOT" || fail "missing tool"
     display=$(x11_start_xvfb "$work") || fail "no X server"
 }
 

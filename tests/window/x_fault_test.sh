@@ -21,7 +21,7 @@ client=${3:?x_fault_client}
 name=$(basename "$program")
 # shellcheck source=SCRIPTDIR/x11_helpers.sh
 source "$(dirname "$0")/x11_helpers.sh"
-x11_require Xvfb xdotool xwd convert od timeout || skip "missing tool"
+x11_require Xvfb xdotool "$X11_SHOT" timeout || skip "missing tool"
 
 case $case_name in
 frame_race | drag_gone) plays_on=1 ;;
