@@ -13,8 +13,33 @@ scripts/install-deps.sh test package
 
 # shellcheck source=scripts/tally.sh
 source scripts/tally.sh
+# shellcheck source=scripts/compiler-cache.sh
+source scripts/compiler-cache.sh
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# What runs beside the steps: the later steps' builds (each NAME.log, then NAME.status) and the
+# package test.
+ahead=$(mktemp -d)
+package_pid=
+trap finish EXIT
+# finish: the package test, when it is running, is left to end (it removes what it installed);
+# the builds ahead are stopped.
+finish() {
+    local status=$?
+    set +e
+    [[ -n $package_pid ]] && wait "$package_pid"
+    [[ -s $ahead/pid ]] && stop_tree "$(cat "$ahead/pid")"
+    rm -rf "$log" "$ahead"
+    exit "$status"
+}
+# stop_tree PID: ends the process PID and all it started.
+stop_tree() {
+    local child
+    for child in $(ps -o pid= --ppid "$1"); do
+        stop_tree "$child"
+    done
+    kill "$1" 2>/dev/null
+}
+
 # step NAME COMMAND...: runs one step, its output also kept to count the tests it ran.
 step() {
     echo "== $1"
@@ -23,16 +48,67 @@ step() {
 }
 
 suite() {
-    cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "$@"
+    cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "${compiler_cache_args[@]}" "$@"
     cmake --build build -j"$(nproc)"
+    build_ahead
     tally_ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
 }
 
+# build_ahead: the builds of the next steps, one after the other, in the background at the idle
+# scheduling class: they get the processor time that the tests leave (much of it goes to the
+# tests' waits) and take none from them. Each step then prints its build's output when it comes.
+build_ahead() {
+    (
+        chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null
+        for name in raylib-suite sanitize fuzz; do
+            status=0
+            ARENA_STEP=build "scripts/$name.sh" </dev/null >"$ahead/$name.log" 2>&1 || status=$?
+            echo "$status" >"$ahead/$name.status"
+        done
+    ) </dev/null >/dev/null 2>&1 &
+    echo $! >"$ahead/pid"
+}
+
+# shown LOG STATUS_FILE: prints LOG as it grows until STATUS_FILE is written; returns that status.
+shown() {
+    local size offset=0 status=
+    while true; do
+        [[ -s $2 ]] && status=$(cat "$2")
+        size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+        if ((size > offset)); then
+            tail -c +$((offset + 1)) "$1" | head -c $((size - offset))
+            offset=$size
+        fi
+        [[ -n $status ]] && return "$status"
+        sleep 0.5
+    done
+}
+
+# built_then NAME ARGUMENT...: the step of scripts/NAME.sh: the output of its build, run ahead,
+# then its run.
+built_then() {
+    shown "$ahead/$1.log" "$ahead/$1.status" || return
+    ARENA_STEP=run "scripts/$1.sh" "${@:2}"
+}
+
+# The package test beside the fuzz minute: the fuzzer keeps one processor; the package test,
+# at a lower priority, has the other. Its output is shown as its step.
+package_test() {
+    (
+        status=0
+        nice -n 10 packaging/test-package.sh build-deb build/tests/window/ping_probe </dev/null >"$ahead/package.log" 2>&1 || status=$?
+        echo "$status" >"$ahead/package.status"
+    ) </dev/null >/dev/null 2>&1 &
+    package_pid=$!
+}
+
 step "test suite" suite "$@"
-step "test suite on raylib 5.5 built from source" scripts/raylib-suite.sh
-step "test suite under sanitizers" scripts/sanitize.sh
-step "fuzzing the fight for 60 s" scripts/fuzz.sh 60
+step "test suite on raylib 5.5 built from source" built_then raylib-suite
+step "test suite under sanitizers" built_then sanitize
+package_test
+step "fuzzing the fight for 60 s" built_then fuzz 60
 step "Debian package: build, check, play; installed and removed where test-package.sh may" \
-    packaging/test-package.sh build-deb build/tests/window/ping_probe
+    shown "$ahead/package.log" "$ahead/package.status"
+package_pid=
 
 tally_report

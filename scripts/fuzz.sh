@@ -2,7 +2,9 @@
 # Builds the fight fuzzer (fuzz/) with clang in build-fuzz/ and fuzzes for the given number of
 # seconds (default 60) from a scratch copy of fuzz/corpus. Exits non-zero on any crash, hang,
 # leak or broken rule of the game, and keeps the input that caused it. ARENA_FUZZ_JOBS=N runs N
-# fuzzing processes at once (libFuzzer's -fork); the default is one.
+# fuzzing processes at once (libFuzzer's -fork); the default is one. ARENA_STEP=build only
+# configures and builds the fuzzer, ARENA_STEP=run only fuzzes with the one built (test.sh builds
+# ahead).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,9 +16,12 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ && $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DARENA_FUZZ=ON -DARENA_TESTS=OFF
-cmake --build "$build" --target fight_fuzzer -j"$(nproc)"
+if [[ ${ARENA_STEP:-} != run ]]; then
+    cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DARENA_FUZZ=ON -DARENA_TESTS=OFF
+    cmake --build "$build" --target fight_fuzzer -j"$(nproc)"
+fi
+[[ ${ARENA_STEP:-} != build ]] || exit 0
 fuzzer=$build/fuzz/fight_fuzzer
 
 # The scratch directory lives until the next run: its corpus has what this run found.

@@ -3,11 +3,14 @@
 # build-raylib/. The sources: the archive ARENA_RAYLIB_ARCHIVE (by default the trimmed raylib 5.5
 # archive in ../shared/third_party/, beside the repository, when it is there), checked against
 # ARENA_RAYLIB_ARCHIVE_SHA256 or the hash platform/raylib-5.5.sha256 lists for its name; else
-# raylib's release archive, downloaded. Extra arguments go to CMake.
+# raylib's release archive, downloaded. Extra arguments go to CMake. ARENA_STEP=build only
+# configures and builds, ARENA_STEP=run only runs the tests of that build (test.sh builds ahead).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/tally.sh
 source scripts/tally.sh
+# shellcheck source=scripts/compiler-cache.sh
+source scripts/compiler-cache.sh
 
 archive=${ARENA_RAYLIB_ARCHIVE:-../shared/third_party/raylib-5.5-src.tar.xz}
 sources=()
@@ -19,6 +22,11 @@ elif [[ -n ${ARENA_RAYLIB_ARCHIVE:-} ]]; then
     exit 1
 fi
 
-cmake -S . -B build-raylib -DARENA_WERROR=ON -DARENA_WINDOW_BACKEND=RAYLIB "${sources[@]}" "$@"
-cmake --build build-raylib -j"$(nproc)"
-tally_ctest --test-dir build-raylib --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+if [[ ${ARENA_STEP:-} != run ]]; then
+    cmake -S . -B build-raylib -DARENA_WERROR=ON -DARENA_WINDOW_BACKEND=RAYLIB "${sources[@]}" \
+        "${compiler_cache_args[@]}" "$@"
+    cmake --build build-raylib -j"$(nproc)"
+fi
+if [[ ${ARENA_STEP:-} != build ]]; then
+    tally_ctest --test-dir build-raylib --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+fi

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (clang), warnings as
 # errors, in build-asan/. Any sanitizer report fails its test. The memcheck runs are left out:
-# valgrind cannot run a program built with AddressSanitizer.
+# valgrind cannot run a program built with AddressSanitizer. ARENA_STEP=build only configures and
+# builds, ARENA_STEP=run only runs the tests of that build (test.sh builds ahead).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/tally.sh
 source scripts/tally.sh
 
 build=build-asan
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DARENA_SANITIZE=ON -DARENA_WERROR=ON -DARENA_TESTS=ON
-cmake --build "$build" -j"$(nproc)"
+if [[ ${ARENA_STEP:-} != run ]]; then
+    cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DARENA_SANITIZE=ON -DARENA_WERROR=ON -DARENA_TESTS=ON
+    cmake --build "$build" -j"$(nproc)"
+fi
+[[ ${ARENA_STEP:-} != build ]] || exit 0
 
 # libdbus, which SDL loads, keeps a buffer to the end of the process on purpose; the one
 # suppression file says so. Nothing of the game's own is suppressed.

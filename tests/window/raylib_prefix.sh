@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds raylib 5.5 as a shared library from the sources this build used and installs it into
 # a private prefix, as a user who installed raylib by hand has it: for the tests of finding an
-# installed raylib and of installing the game against it.
-# Usage: raylib_prefix.sh CMAKE RAYLIB_SOURCE_DIR OUT_DIR   (the prefix is OUT_DIR/prefix)
+# installed raylib and of installing the game against it. A build step of a RAYLIB build
+# (tests/window/CMakeLists.txt); raylib_prefix_test.sh checks what it installed.
+# Usage: raylib_prefix.sh CMAKE RAYLIB_SOURCE_DIR OUT_DIR   (the prefix is OUT_DIR/prefix;
+# OUT_DIR/installed, written last, says it is complete)
 set -euo pipefail
 cmake=${1:?cmake} source=${2:?raylib source dir} out=${3:?output dir}
 rm -rf "$out"
@@ -14,4 +16,5 @@ mkdir -p "$out"
     { tail -n 50 "$out/build.log" >&2 && exit 1; }
 "$cmake" --install "$out/build" >"$out/install.log" 2>&1 || { cat "$out/install.log" >&2 && exit 1; }
 ls "$out"/prefix/lib*/libraylib.so.550 >/dev/null
+touch "$out/installed"
 echo "raylib 5.5 (shared) installed in $out/prefix"
