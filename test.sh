@@ -51,7 +51,7 @@ suite() {
     cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "${compiler_cache_args[@]}" "$@"
     cmake --build build -j"$(nproc)"
     build_ahead
-    tally_ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+    tally_ctest --test-dir build --output-on-failure -j"$(ctest_jobs)" --no-tests=error </dev/null
 }
 
 # build_ahead: the builds of the next steps, one after the other, in the background at the idle

@@ -28,5 +28,6 @@ if [[ ${ARENA_STEP:-} != run ]]; then
     cmake --build build-raylib -j"$(nproc)"
 fi
 if [[ ${ARENA_STEP:-} != build ]]; then
-    tally_ctest --test-dir build-raylib --output-on-failure -j"$(nproc)" --no-tests=error </dev/null
+    tally_ctest --test-dir build-raylib --output-on-failure -j"$(ctest_jobs)" --no-tests=error \
+        </dev/null
 fi

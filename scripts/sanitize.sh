@@ -22,7 +22,7 @@ leak_check=detect_leaks=1
 export ASAN_OPTIONS=$leak_check:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/window/lsan.supp:print_suppressions=0
-ctest_args=(--test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 -LE valgrind)
+ctest_args=(--test-dir "$build" --output-on-failure -j"$(ctest_jobs)" --timeout 300 -LE valgrind)
 
 status=0
 tally_ctest "${ctest_args[@]}" --no-tests=error -E 'server_gone$' </dev/null || status=1

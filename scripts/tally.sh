@@ -2,10 +2,15 @@
 # The count that test.sh and .ci/run end with: the tests that passed and the tests that skipped
 # themselves (exit 77, or a GoogleTest skip), which CTest's "out of N" counts with the passed ones.
 # Each skipped test is listed with the reason it printed ("skipped: REASON", as the tests'
-# library's skip prints it). Source this file.
+# library's skip prints it); and how many tests at once the suites run it with. Source this file.
 
 tally_passed=0
 tally_skipped=() # "[WHERE] NAME: REASON"
+
+# ctest_jobs: how many tests the suites run at once: two more than there are processors. The
+# end-to-end tests spend much of their time waiting (for a window, a frame, a process to end);
+# with one test a processor, a third of the processors' time went unused.
+ctest_jobs() { echo $(($(nproc) + 2)); }
 
 # tally_ctest CTEST_ARGUMENT...: runs ctest, then prints "skip reason: NAME: REASON" for each
 # test it skipped, REASON being the last "skipped: " line of the test's output (or the message of
