@@ -64,6 +64,22 @@ else
 fi
 
 n=0
+# What CMake's checks found out about this machine (FindX11's and raylib's functions, libraries
+# and test compiles: the "Have ..." and "Test ..." entries of a cache), gathered from each
+# configure and given to the next ones as their initial cache: every configure is of a fresh
+# build, whose own decisions are all made again, without compiling the same probes again.
+checks=$work/checks.cmake
+: >"$checks"
+gather_checks() {
+    awk '/^\/\/(Have|Test) / { comment = substr($0, 3); next }
+        comment != "" && /^[A-Za-z0-9_]+:INTERNAL=/ {
+            split($0, entry, ":INTERNAL=")
+            gsub(/"/, "", comment)
+            printf "set(%s \"%s\" CACHE INTERNAL \"%s\")\n", entry[1], entry[2], comment
+        }
+        { comment = "" }' "$1/CMakeCache.txt" 2>/dev/null >>"$checks"
+    sort -u -o "$checks" "$checks"
+}
 # configure WHAT WANT_STATUS WANT_TEXT ARGS...: configures a fresh build; the output must
 # contain WANT_TEXT and the status be 0 (ok) or not (fails). A failure shows the output.
 configure() {
@@ -72,9 +88,10 @@ configure() {
     n=$((n + 1))
     build=$work/build$n
     fail_logs=("$build.log")
-    "$cmake" -S "$work/project" -B "$build" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" \
-        >"$build.log" 2>&1
+    "$cmake" -C "$checks" -S "$work/project" -B "$build" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+        "$@" >"$build.log" 2>&1
     status=$?
+    gather_checks "$build"
     if [[ $want == ok && $status != 0 ]] || [[ $want == fails && $status == 0 ]]; then
         fail "$what: configure status $status, expected it to be $want"
     fi
