@@ -55,8 +55,9 @@ suite() {
 }
 
 # build_ahead: the builds of the next steps, one after the other, in the background at the idle
-# scheduling class: they get the processor time that the tests leave (much of it goes to the
-# tests' waits) and take none from them. Each step then prints its build's output when it comes.
+# scheduling class: they get the processor time that the tests leave (in their waits, and in
+# the builds' own serial parts) and the tests never wait for them. Each step then prints its
+# build's output when it comes.
 build_ahead() {
     (
         chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null
@@ -69,10 +70,13 @@ build_ahead() {
     echo $! >"$ahead/pid"
 }
 
-# shown LOG STATUS_FILE: prints LOG as it grows until STATUS_FILE is written; returns that status.
+# shown LOG STATUS_FILE PID: prints LOG as it grows until STATUS_FILE is written by the
+# background run PID; returns that status (1 if PID ended without writing it).
 shown() {
-    local size offset=0 status=
+    local size offset=0 status='' ended=''
     while true; do
+        # Asked before the status file is read: a run that has ended has written it.
+        running "$3" || ended=1
         [[ -s $2 ]] && status=$(cat "$2")
         size=$(stat -c %s "$1" 2>/dev/null || echo 0)
         if ((size > offset)); then
@@ -80,14 +84,25 @@ shown() {
             offset=$size
         fi
         [[ -n $status ]] && return "$status"
+        if [[ -n $ended ]]; then
+            echo "test.sh: the run in the background that writes $2 ended without a status" >&2
+            return 1
+        fi
         sleep 0.5
     done
+}
+# running PID: true while the process runs (an ended child of this shell stays a zombie).
+running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
 }
 
 # built_then NAME ARGUMENT...: the step of scripts/NAME.sh: the output of its build, run ahead,
 # then its run.
 built_then() {
-    shown "$ahead/$1.log" "$ahead/$1.status" || return
+    shown "$ahead/$1.log" "$ahead/$1.status" "$(cat "$ahead/pid")" || return
     ARENA_STEP=run "scripts/$1.sh" "${@:2}"
 }
 
@@ -108,7 +123,7 @@ step "test suite under sanitizers" built_then sanitize
 package_test
 step "fuzzing the fight for 60 s" built_then fuzz 60
 step "Debian package: build, check, play; installed and removed where test-package.sh may" \
-    shown "$ahead/package.log" "$ahead/package.status"
+    shown "$ahead/package.log" "$ahead/package.status" "$package_pid"
 package_pid=
 
 tally_report
