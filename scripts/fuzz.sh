@@ -15,7 +15,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ && $jobs =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-build=build-fuzz
+build="build-fuzz"
 if [[ ${ARENA_STEP:-} != run ]]; then
     cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DARENA_FUZZ=ON -DARENA_TESTS=OFF

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/tally.sh
 source scripts/tally.sh
 
-build=build-asan
+build="build-asan"
 if [[ ${ARENA_STEP:-} != run ]]; then
     cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DARENA_SANITIZE=ON -DARENA_WERROR=ON -DARENA_TESTS=ON
