@@ -111,7 +111,7 @@ built_then() {
 package_test() {
     (
         status=0
-        nice -n 10 packaging/test-package.sh build-deb build/tests/window/ping_probe </dev/null >"$ahead/package.log" 2>&1 || status=$?
+        nice -n 10 packaging/test-package.sh build-deb build </dev/null >"$ahead/package.log" 2>&1 || status=$?
         echo "$status" >"$ahead/package.status"
     ) </dev/null >/dev/null 2>&1 &
     package_pid=$!

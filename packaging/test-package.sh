@@ -6,17 +6,18 @@
 # a window manager). It installs the package system-wide, checks and plays the installed
 # entries and removes it again (also when a step fails) only in CI (CI=true) or when no
 # package named combat-vorrhal is installed: a player's installed game is left as it is.
-#   test-package.sh [BUILD_DIR [PING_PROBE]]   (default: build-deb). PING_PROBE is the test
-#   suite's tests/window/ping_probe, as its CMake builds it; without it, that target is built
-#   here in a throwaway test build. Needs root or sudo; no display, no stdin.
+#   test-package.sh [BUILD_DIR [TEST_BUILD]]   (default: build-deb). TEST_BUILD is a build
+#   folder of the test suite, whose tools the end-to-end scripts use (tests/window/ping_probe,
+#   tests/x11_shot); without it, those are built here in a throwaway test build. Needs root or
+#   sudo; no display, no stdin.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
 here=$root/packaging
 build=$(realpath -m -- "${1:-$root/build-deb}") # apt-get takes a .deb by a path with a slash
-ping_probe=${2:-}
-if [[ -n $ping_probe ]]; then
-    ping_probe=$(realpath -e -- "$ping_probe")
+test_build=${2:-}
+if [[ -n $test_build ]]; then
+    test_build=$(realpath -e -- "$test_build")
 fi
 package=combat-vorrhal
 e2e=$root/tests/e2e
@@ -205,19 +206,23 @@ play() {
     done
 }
 
-# The end-to-end scripts' window manager's ping (tests/window/ping_probe): the CMake target of
-# the test suite, which needs the suite's packages to configure.
-if [[ -z $ping_probe ]]; then
-    step "building the test suite's ping_probe"
+# The end-to-end scripts' tools, the window manager's ping (tests/window/ping_probe) and the
+# screenshots (tests/x11_shot): CMake targets of the test suite, which needs the suite's packages
+# to configure.
+if [[ -z $test_build ]]; then
+    step "building the test suite's ping_probe and x11_shot"
     "$root/scripts/install-deps.sh" test
-    if ! { cmake -S "$root" -B "$work/probe" -DARENA_WINDOW_BACKEND=SDL2 &&
-        cmake --build "$work/probe" --target ping_probe; } </dev/null >"$work/probe.log" 2>&1; then
+    test_build=$work/probe
+    if ! { cmake -S "$root" -B "$test_build" -DARENA_WINDOW_BACKEND=SDL2 &&
+        cmake --build "$test_build" --target ping_probe x11_shot; } </dev/null \
+        >"$work/probe.log" 2>&1; then
         cat "$work/probe.log" >&2
-        fail "could not build ping_probe"
+        fail "could not build ping_probe and x11_shot"
     fi
-    ping_probe=$work/probe/tests/window/ping_probe
 fi
-[[ -x $ping_probe ]] || fail "no ping_probe at $ping_probe"
+ping_probe=$test_build/tests/window/ping_probe
+export X11_SHOT=$test_build/tests/x11_shot
+[[ -x $ping_probe && -x $X11_SHOT ]] || fail "no ping_probe or x11_shot in $test_build"
 
 step "checking and playing the package in a throwaway root ($work/tree)"
 check_files "$work/tree"
