@@ -40,10 +40,13 @@ stop_tree() {
     kill "$1" 2>/dev/null
 }
 
-# step NAME COMMAND...: runs one step, its output also kept to count the tests it ran.
+# step NAME COMMAND...: runs one step, its output also kept to count the tests it ran, and says
+# how long it took.
 step() {
+    local start=$SECONDS
     echo "== $1"
     "${@:2}" 2>&1 | tee "$log"
+    echo "== $1: $((SECONDS - start)) s"
     tally_log "$log" "$1"
 }
 
