@@ -22,9 +22,12 @@ elif [[ -n ${ARENA_RAYLIB_ARCHIVE:-} ]]; then
     exit 1
 fi
 
+# raylib and its GLFW are the build's only C: optimised as the build type says, with line tables
+# for their debug information (backtraces name file and line), which takes a fifth less time.
+c_flags=-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 if [[ ${ARENA_STEP:-} != run ]]; then
     cmake -S . -B build-raylib -DARENA_WERROR=ON -DARENA_WINDOW_BACKEND=RAYLIB "${sources[@]}" \
-        "${compiler_cache_args[@]}" "$@"
+        "$c_flags" "${compiler_cache_args[@]}" "$@"
     cmake --build build-raylib -j"$(nproc)"
 fi
 if [[ ${ARENA_STEP:-} != build ]]; then

@@ -61,7 +61,9 @@ leftovers=$(cd "$work/static" && find . -path '*raylib*' -o -name 'rlgl.h' -o -n
 check_installed "static raylib" "$work/static"
 
 # Against the shared raylib of a private prefix.
-"$cmake" -S "$source" -B "$work/shared-build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF \
+# Without optimisation, which what is checked here (the install, the run path, a start) does not
+# depend on: it builds in a third of the time.
+"$cmake" -S "$source" -B "$work/shared-build" -DCMAKE_BUILD_TYPE=Debug -DARENA_TESTS=OFF \
     -DARENA_WINDOW_BACKEND=RAYLIB -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
     >"$work/configure.log" 2>&1 || fail "configure against $prefix failed: $(tail -n 20 "$work/configure.log")"
 grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/configure.log" ||
