@@ -64,9 +64,9 @@ suite() {
 build_ahead() {
     (
         chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null
-        for name in raylib-suite sanitize fuzz; do
+        for name in raylib-suite sanitize fuzz package; do
             status=0
-            ARENA_STEP=build "scripts/$name.sh" </dev/null >"$ahead/$name.log" 2>&1 || status=$?
+            ARENA_STEP=build step_script "$name" </dev/null >"$ahead/$name.log" 2>&1 || status=$?
             echo "$status" >"$ahead/$name.status"
         done
     ) </dev/null >/dev/null 2>&1 &
@@ -102,20 +102,32 @@ running() {
     [[ ${stat:0:1} != Z ]]
 }
 
-# built_then NAME ARGUMENT...: the step of scripts/NAME.sh: the output of its build, run ahead,
-# then its run.
+# step_script NAME ARGUMENT...: the script of a step that builds ahead: scripts/NAME.sh, or for
+# "package" the package test (packaging/test-package.sh, into build-deb/, with the suite's tools
+# from build/).
+step_script() {
+    if [[ $1 == package ]]; then
+        packaging/test-package.sh build-deb build "${@:2}"
+    else
+        "scripts/$1.sh" "${@:2}"
+    fi
+}
+
+# built_then NAME ARGUMENT...: a step that builds ahead: the output of its build, then its run.
 built_then() {
     shown "$ahead/$1.log" "$ahead/$1.status" "$(cat "$ahead/pid")" || return
-    ARENA_STEP=run "scripts/$1.sh" "${@:2}"
+    ARENA_STEP=run step_script "$1" "${@:2}"
 }
 
 # The package test beside the fuzz minute: the fuzzer keeps one processor; the package test,
-# at a lower priority, has the other. Its output is shown as its step.
+# at a lower priority, has the other (its two builds, run ahead at the idle class, take what the
+# tests before leave). Its output is shown as its step.
 package_test() {
     (
+        renice -n 10 -p "$BASHPID" >/dev/null
         status=0
-        nice -n 10 packaging/test-package.sh build-deb build </dev/null >"$ahead/package.log" 2>&1 || status=$?
-        echo "$status" >"$ahead/package.status"
+        built_then package </dev/null >"$ahead/package-step.log" 2>&1 || status=$?
+        echo "$status" >"$ahead/package-step.status"
     ) </dev/null >/dev/null 2>&1 &
     package_pid=$!
 }
@@ -126,7 +138,7 @@ step "test suite under sanitizers" built_then sanitize
 package_test
 step "fuzzing the fight for 60 s" built_then fuzz 60
 step "Debian package: build, check, play; installed and removed where test-package.sh may" \
-    shown "$ahead/package.log" "$ahead/package.status" "$package_pid"
+    shown "$ahead/package-step.log" "$ahead/package-step.status" "$package_pid"
 package_pid=
 
 tally_report

@@ -9,7 +9,8 @@
 #   test-package.sh [BUILD_DIR [TEST_BUILD]]   (default: build-deb). TEST_BUILD is a build
 #   folder of the test suite, whose tools the end-to-end scripts use (tests/window/ping_probe,
 #   tests/x11_shot); without it, those are built here in a throwaway test build. Needs root or
-#   sudo; no display, no stdin.
+#   sudo; no display, no stdin. ARENA_STEP=build only builds the package twice and compares the
+#   two; ARENA_STEP=run does the rest with the package built (test.sh builds ahead).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,9 @@ if [[ -n $test_build ]]; then
     test_build=$(realpath -e -- "$test_build")
 fi
 package=combat-vorrhal
+part=${ARENA_STEP:-}
+[[ $part == "" || $part == build || $part == run ]] ||
+    { echo "test-package.sh: ARENA_STEP must be build or run, not '$part'" >&2 && exit 2; }
 e2e=$root/tests/e2e
 # The package is built on the SDL2 layer; the end-to-end scripts want to know.
 export ARENA_BACKEND=SDL2
@@ -31,7 +35,7 @@ fi
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == *" ok installed" ]]; }
 system_wide=0
-if [[ ${CI:-} == true ]] || ! installed; then
+if [[ $part != build ]] && { [[ ${CI:-} == true ]] || ! installed; }; then
     system_wide=1
 fi
 
@@ -52,10 +56,12 @@ cleanup() {
         status=1
     fi
     rm -rf "$work" ${rebuild_dir:+"$rebuild_dir"}
+    local what="package test"
+    [[ $part == build ]] && what="package build"
     if ((status == 0)); then
-        echo "package test: passed"
+        echo "$what: passed"
     else
-        echo "package test: FAILED" >&2
+        echo "$what: FAILED" >&2
     fi
     exit "$status"
 }
@@ -69,38 +75,51 @@ fail() {
 step() { echo "== $*"; }
 
 # --- Build and look at the .deb ---------------------------------------------------------------
-step "building the package"
-"$here/build-deb.sh" "$build" </dev/null
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
 deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
-[[ -f $deb ]] || fail "no package at $deb"
-"$root/scripts/install-deps.sh" package
+# build_twice: the package built, then built again elsewhere: the same bytes.
+build_twice() {
+    step "building the package"
+    rm -f "$deb"
+    "$here/build-deb.sh" "$build" </dev/null
+    [[ -f $deb ]] || fail "no package at $deb"
+    "$root/scripts/install-deps.sh" package
 
-step "reproducible: the same sources built again elsewhere, later, under another umask, TZ, locale"
-# As Debian's reproducible-builds checks do: the whole tree in another folder, built there at
-# another time (the first build took longer than the clock's second), on another file system
-# where there is one (/dev/shm), as sizes on disk differ between file systems, into a build
-# folder of another name, with another umask, time zone and locale.
-elsewhere=$work/elsewhere
-if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) != "$(stat -f -c %T "$root")" ]]; then
-    rebuild_dir=$(mktemp -d /dev/shm/combat-vorrhal-rebuild.XXXXXX)
-    elsewhere=$rebuild_dir
+    step "reproducible: the same sources built again elsewhere, later, under another umask, TZ," \
+        "locale"
+    # As Debian's reproducible-builds checks do: the whole tree in another folder, built there at
+    # another time (the first build took longer than the clock's second), on another file system
+    # where there is one (/dev/shm), as sizes on disk differ between file systems, into a build
+    # folder of another name, with another umask, time zone and locale.
+    elsewhere=$work/elsewhere
+    if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) != "$(stat -f -c %T "$root")" ]]; then
+        rebuild_dir=$(mktemp -d /dev/shm/combat-vorrhal-rebuild.XXXXXX)
+        elsewhere=$rebuild_dir
+    fi
+    mkdir -p "$elsewhere"
+    tar -C "$root" --exclude='./.git' --exclude='./build*' -cf - . | tar -C "$elsewhere" -xf -
+    (umask 077 && TZ='<+14>-14' LC_ALL=C "$elsewhere/packaging/build-deb.sh" "$elsewhere/build-again") \
+        </dev/null >"$work/rebuild.log" 2>&1 ||
+        { cat "$work/rebuild.log" >&2 && fail "the second build failed"; }
+    again=$elsewhere/build-again/$(basename "$deb")
+    if ! cmp -s "$deb" "$again"; then
+        # diffoscope names what differs, down to the file inside data.tar and the ELF section; its
+        # report is cut at about 60 kB, enough for a few files' differences.
+        diffoscope --text - --text-color never --max-text-report-size 60000 "$deb" "$again" >&2 ||
+            true
+        fail "built again in $elsewhere, the package is not the same bytes (what differs is above)"
+    fi
+    echo "the same bytes, built again in $elsewhere"
+    rm -rf "$elsewhere"
+}
+
+if [[ $part == run ]]; then
+    [[ -f $deb ]] || fail "no package at $deb (ARENA_STEP=run needs the build of ARENA_STEP=build)"
+    "$root/scripts/install-deps.sh" package
+else
+    build_twice
 fi
-mkdir -p "$elsewhere"
-tar -C "$root" --exclude='./.git' --exclude='./build*' -cf - . | tar -C "$elsewhere" -xf -
-(umask 077 && TZ='<+14>-14' LC_ALL=C "$elsewhere/packaging/build-deb.sh" "$elsewhere/build-again") \
-    </dev/null >"$work/rebuild.log" 2>&1 ||
-    { cat "$work/rebuild.log" >&2 && fail "the second build failed"; }
-again=$elsewhere/build-again/$(basename "$deb")
-if ! cmp -s "$deb" "$again"; then
-    # diffoscope names what differs, down to the file inside data.tar and the ELF section; its
-    # report is cut at about 60 kB, enough for a few files' differences.
-    diffoscope --text - --text-color never --max-text-report-size 60000 "$deb" "$again" >&2 ||
-        true
-    fail "built again in $elsewhere, the package is not the same bytes (what differs is above)"
-fi
-echo "the same bytes, built again in $elsewhere"
-rm -rf "$elsewhere"
+[[ $part != build ]] || exit 0
 
 step "lintian"
 # Every tag, down to the informational and pedantic ones, fails; the few that are so on purpose
