@@ -210,19 +210,32 @@ check_files() {
 # play TREE: each entry's program, started as the entry says (TREE prefixing its path): one
 # fight compared line for line with its transcript, and the entry's command in a terminal under
 # a window manager, which must give the terminal the screen and the keys once Play is clicked.
+# The four plays run at once, each in an X server of its own, as the suite's tests do; their
+# output is shown in order.
 play() {
-    local tree=$1 entry program
+    local tree=$1 entry program n=0 i failed=0
+    local -a what=() pids=()
     for entry_row in io.github.combat_vorrhal.Arena.desktop:openbox_escape \
         io.github.combat_vorrhal.ArenaBasic.desktop:metacity_close_window; do
         entry=$tree/usr/share/applications/${entry_row%%:*}
         program=$(entry_command "$entry" "$tree")
-        step "playing $program (its entry's Exec line)"
-        bash "$e2e/programs_test.sh" fight "$program" "$e2e" "$ping_probe" ||
-            fail "a fight with $program"
-        step "playing $program from a terminal under ${entry_row#*:} (its entry: Terminal=true)"
-        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" "$ping_probe" ||
-            fail "playing $(basename "$entry") from a desktop"
+        what+=("playing $program (its entry's Exec line)")
+        bash "$e2e/programs_test.sh" fight "$program" "$e2e" "$ping_probe" \
+            </dev/null >"$work/play.$n.log" 2>&1 &
+        pids+=($!)
+        n=$((n + 1))
+        what+=("playing $program from a terminal under ${entry_row#*:} (its entry: Terminal=true)")
+        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" "$ping_probe" \
+            </dev/null >"$work/play.$n.log" 2>&1 &
+        pids+=($!)
+        n=$((n + 1))
     done
+    for ((i = 0; i < n; i++)); do
+        step "${what[i]}"
+        wait "${pids[i]}" || failed=1
+        cat "$work/play.$i.log"
+    done
+    ((failed == 0)) || fail "a play of the package failed (its FAIL line is above)"
 }
 
 # The end-to-end scripts' tools, the window manager's ping (tests/window/ping_probe) and the
