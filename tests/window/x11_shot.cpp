@@ -56,6 +56,25 @@ int on_error(Display* display, XErrorEvent* error) {
     std::exit(2);
 }
 
+// Whether the server refused the shared memory (a server on another host or in another IPC
+// namespace cannot attach it): the picture then comes through the socket.
+bool attach_refused = false;
+
+int on_attach_error(Display* /*display*/, XErrorEvent* /*error*/) {
+    attach_refused = true;
+    return 0;
+}
+
+// Attaches SEGMENT on the server's side; false when the server refused it.
+bool attach(Display* display, XShmSegmentInfo& segment) {
+    attach_refused = false;
+    auto* const previous = XSetErrorHandler(on_attach_error);
+    const bool sent = XShmAttach(display, &segment) == True;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return sent && !attach_refused;
+}
+
 // One channel of a TrueColor or DirectColor pixel: where its bits are, scaled to 0..255.
 struct Channel {
     unsigned long mask = 0;
@@ -101,9 +120,14 @@ XImage* read_image(Display* display, Window window, const XWindowAttributes& att
                 segment.shmaddr = attached ? static_cast<char*>(address) : nullptr;
                 image->data = segment.shmaddr;
                 segment.readOnly = False;
-                if (attached && XShmAttach(display, &segment) == True &&
-                    XShmGetImage(display, window, image, x, y, AllPlanes) == True) {
-                    return image;
+                if (attached && attach(display, segment)) {
+                    if (XShmGetImage(display, window, image, x, y, AllPlanes) == True) {
+                        return image;
+                    }
+                    XShmDetach(display, &segment);
+                }
+                if (attached) {
+                    shmdt(address);
                 }
             }
             image->data = nullptr;
