@@ -16,6 +16,11 @@ namespace {
 // a window manager's ping is answered well within its patience.
 constexpr int TEND_PERIOD_MS = 1000 / 60;
 constexpr int TEND_SAFETY_MS = 250;
+// The fight asks the window manager to minimise the window so that the terminal it is played in
+// comes to the front with the keyboard. A window manager that does so takes the window's focus
+// within milliseconds; one that does not (a tiling one) has left the window in front and focused
+// when this much of the fight has passed, and the window then makes way itself.
+constexpr double MAKE_WAY_AFTER_S = 0.25;
 
 // raylib forgets a close request at its next poll, so it is kept, looked at after every poll.
 bool close_asked(FightWindow& window) {
@@ -44,6 +49,12 @@ bool tend_window(FightWindow& window) {
     window.known = true;
     window.was_minimized = minimized;
     window.was_focused = focused;
+    if (window.make_way_at >= 0.0 && GetTime() >= window.make_way_at) {
+        window.make_way_at = -1.0;
+        if (focused && !minimized) {
+            window_make_way();
+        }
+    }
     if (back && window.picture) {
         window.picture();
         return !close_asked(window); // the frame polled the window too
@@ -53,6 +64,7 @@ bool tend_window(FightWindow& window) {
 
 bool fight_in_window(FightPicture picture, const std::function<void()>& fight) {
     FightWindow window{std::move(picture)};
+    window.make_way_at = GetTime() + MAKE_WAY_AFTER_S;
     window_in_fight(true);
     const int events = window_events_fd();
     set_input_wait([&window] { return tend_window(window); },

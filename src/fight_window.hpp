@@ -15,12 +15,14 @@ struct FightWindow {
     bool known = false;         // whether the two below were read at an earlier step
     bool was_minimized = false; // at the previous step
     bool was_focused = false;
+    double make_way_at = -1.0; // GetTime when the window must have stepped aside; -1 once seen
 };
 
 // One step of the fight's wait for the player: handles the window's events, and draws the
-// picture again when the window is restored, gets the focus back or is uncovered. False once
-// the player has asked the window to close (the close button or Escape): the wait ends as at
-// the end of input.
+// picture again when the window is restored, gets the focus back or is uncovered. Once the
+// window should have stepped aside for the terminal (make_way_at), and has not, it makes way
+// (window_make_way). False once the player has asked the window to close (the close button or
+// Escape): the wait ends as at the end of input.
 bool tend_window(FightWindow& window);
 
 // One fight as both programs play it from their menus: while it runs, every wait of the fight

@@ -40,6 +40,7 @@ struct State {
     bool minimized = false;
     bool focused = true;
     bool exposed = false;
+    double time = 0.0;
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -190,6 +191,8 @@ void set_window_focused(bool focused) { state.focused = focused; }
 
 void expose_window() { state.exposed = true; }
 
+void set_time(double seconds) { state.time = seconds; }
+
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
 const std::vector<Call>& calls() { return state.calls; }
@@ -257,6 +260,9 @@ void window_in_fight(bool on) { record("window_in_fight", format(on)); }
 
 // No display: the fight's waits look at the double at the menu's pace.
 int window_events_fd() { return -1; }
+
+// Recorded: the fight's decision that the window makes way.
+void window_make_way() { record("window_make_way"); }
 
 bool window_exposed() {
     const bool exposed = state.exposed;
@@ -338,6 +344,9 @@ int GetMonitorHeight(int monitor) {
 }
 
 void SetTargetFPS(int fps) { record("SetTargetFPS", format(fps)); }
+
+// Not recorded: a clock read changes nothing, and would only crowd the record of calls.
+double GetTime(void) { return state.time; }
 
 // The picture's size and format, and whether it has pixels at all.
 void SetWindowIcon(Image image) {

@@ -26,4 +26,8 @@ bool take_exposure();
 
 } // namespace raylib_x11
 
+// The window on raylib's connection: desktop_x11::make_way, the game's window found as the one
+// its process owns (raylib gives no X window of its own).
+void make_way();
+
 #endif
