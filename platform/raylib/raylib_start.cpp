@@ -98,6 +98,9 @@ int window_events_fd() { return raylib_x11::connection_fd(); }
 
 // Out of full screen as the layer covered the monitor, then the window manager's side.
 void window_make_way() {
+    if (!raylib_x11::window_manager_running()) {
+        return;
+    }
     if (IsWindowFullscreen()) {
         ToggleFullscreen();
     } else if (IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) {

@@ -433,8 +433,8 @@ bool window_exposed() { return platform.expose && platform.shown.empty(); }
 // Out of full screen by the layer's own cover, as the window's SDL state must say; the window
 // manager's side follows.
 void window_make_way() {
-    if (platform.window == nullptr) {
-        return;
+    if (platform.window == nullptr || !sdl2_x11::window_manager_running(platform.window)) {
+        return; // no window manager: nothing would move the window, nor give the keyboard away
     }
     if (platform.fullscreen) {
         toggle_cover();

@@ -58,6 +58,10 @@ int connection_fd() { return connection != nullptr ? ConnectionNumber(connection
 
 unsigned long left_presses() { return presses; }
 
+bool window_manager_running() {
+    return connection != nullptr && desktop_x11::window_manager_running(connection);
+}
+
 void make_way() {
     if (connection != nullptr) {
         desktop_x11::make_way(connection, desktop_x11::process_window(connection, {getpid()}));
