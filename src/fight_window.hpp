@@ -15,12 +15,15 @@ struct FightWindow {
     bool known = false;         // whether the two below were read at an earlier step
     bool was_minimized = false; // at the previous step
     bool was_focused = false;
-    double make_way_at = -1.0; // GetTime when the window must have stepped aside; -1 once seen
+    // Asked to minimise at asked_at (GetTime), and not yet seen minimised or without the
+    // keyboard, nor made way.
+    bool handing_over = false;
+    double asked_at = 0.0;
 };
 
 // One step of the fight's wait for the player: handles the window's events, and draws the
-// picture again when the window is restored, gets the focus back or is uncovered. Once the
-// window should have stepped aside for the terminal (make_way_at), and has not, it makes way
+// picture again when the window is restored, gets the focus back or is uncovered. While handing
+// over, a window the window manager leaves in front makes way for the terminal
 // (window_make_way). False once the player has asked the window to close (the close button or
 // Escape): the wait ends as at the end of input.
 bool tend_window(FightWindow& window);

@@ -113,35 +113,47 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
 
 TEST_F(fight_window_test, a_window_left_in_front_makes_way_for_the_terminal) {
     struct Step {
-        double time; // GetTime at the step
+        double time; // GetTime at the step; the fight asked to minimise at 10 s
         bool minimized;
         bool focused;
     };
     struct Case {
         std::string label;
+        bool offered; // the window manager offers to minimise the window
         std::vector<Step> steps;
         std::size_t made_way; // window_make_way calls
     };
-    // The window should have stepped aside 0.25 s into the fight, which began at 10 s.
     const Case cases[] = {
-        {"left in front and focused (a tiling window manager)",
+        {"a tiling window manager: left in front, focused",
+         false,
          {{10.1, false, true}, {10.3, false, true}, {11.0, false, true}},
          1},
-        {"minimised, as a stacking window manager does",
+        {"first seen late, still in front", false, {{12.0, false, true}, {13.0, false, true}}, 1},
+        {"still early", false, {{10.1, false, true}, {10.2, false, true}}, 0},
+        {"minimised at once, as a stacking window manager does",
+         true,
          {{10.1, true, false}, {10.3, true, false}},
          0},
-        {"the focus handed on without minimising", {{10.3, false, false}}, 0},
-        {"first seen late, still in front", {{12.0, false, true}, {13.0, false, true}}, 1},
-        {"minimised late, after it made way", {{10.3, false, true}, {10.4, true, false}}, 1},
-        {"still early", {{10.1, false, true}, {10.2, false, true}}, 0},
+        {"minimised late by a busy window manager that offered it",
+         true,
+         {{10.3, false, true}, {11.5, false, true}, {12.0, true, true}, {14.0, true, true}},
+         0},
+        {"offered, but never minimised",
+         true,
+         {{10.3, false, true}, {12.0, false, true}, {13.1, false, true}, {14.0, false, true}},
+         1},
+        {"the keyboard handed on without minimising", false, {{10.3, false, false}}, 0},
+        {"minimised after it made way", false, {{10.3, false, true}, {10.4, true, false}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         window_double::reset();
         InitWindow(300, 233, "test");
         window_double::set_frames_after_script(100);
+        window_double::set_minimize_offered(c.offered);
         FightWindow window{[] {}};
-        window.make_way_at = 10.25;
+        window.handing_over = true;
+        window.asked_at = 10.0;
         for (const Step& step : c.steps) {
             window_double::set_time(step.time);
             window_double::set_window_minimized(step.minimized);

@@ -96,6 +96,8 @@ bool window_exposed() { return raylib_x11::take_exposure(); }
 
 int window_events_fd() { return raylib_x11::connection_fd(); }
 
+bool window_minimize_offered() { return raylib_x11::minimize_offered(); }
+
 // Out of full screen as the layer covered the monitor, then the window manager's side.
 void window_make_way() {
     if (!raylib_x11::window_manager_running()) {

@@ -430,6 +430,10 @@ void window_in_fight(bool on) {
 // a new framebuffer since (the window's size changed): the game then draws the picture anew.
 bool window_exposed() { return platform.expose && platform.shown.empty(); }
 
+bool window_minimize_offered() {
+    return platform.window != nullptr && sdl2_x11::minimize_offered(platform.window);
+}
+
 // Out of full screen by the layer's own cover, as the window's SDL state must say; the window
 // manager's side follows.
 void window_make_way() {

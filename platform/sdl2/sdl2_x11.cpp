@@ -59,6 +59,14 @@ bool window_manager_running(SDL_Window* window) {
     return display == nullptr || desktop_x11::window_manager_running(display);
 }
 
+bool minimize_offered(SDL_Window* window) {
+    Display* display = x11_display(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return display != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+           desktop_x11::minimize_offered(display, info.info.x11.window);
+}
+
 void make_way(SDL_Window* window) {
     Display* display = x11_display(window);
     SDL_SysWMinfo info;

@@ -16,6 +16,9 @@ void stop_watching_display_connection();
 // full screen through the window manager would only wait for nothing.
 bool window_manager_running(SDL_Window* window);
 
+// desktop_x11::minimize_offered; false off X11.
+bool minimize_offered(SDL_Window* window);
+
 // On SDL's x11 driver, the window out of full screen: desktop_x11::make_way.
 void make_way(SDL_Window* window);
 

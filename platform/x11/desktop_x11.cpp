@@ -80,6 +80,20 @@ Window process_window(Display* display, const std::vector<int>& pids) {
     return None;
 }
 
+bool minimize_offered(Display* display, Window window) {
+    const Atom minimize = XInternAtom(display, "_NET_WM_ACTION_MINIMIZE", True);
+    if (window == None || minimize == None) {
+        return false;
+    }
+    for (const unsigned long action :
+         long_property(display, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM)) {
+        if (action == minimize) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ipc_socket_property(Display* display) {
     const Atom property = XInternAtom(display, "I3_SOCKET_PATH", True);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);

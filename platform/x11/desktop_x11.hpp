@@ -18,6 +18,9 @@ bool window_manager_running(Display* display);
 // topmost where a process has several; None when none of them has one.
 Window process_window(Display* display, const std::vector<int>& pids);
 
+// Whether the window manager lists minimising among the window's allowed actions.
+bool minimize_offered(Display* display, Window window);
+
 // i3's command socket, which it names on the root window; "" elsewhere.
 std::string ipc_socket_property(Display* display);
 

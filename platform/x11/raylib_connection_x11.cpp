@@ -62,6 +62,12 @@ bool window_manager_running() {
     return connection != nullptr && desktop_x11::window_manager_running(connection);
 }
 
+bool minimize_offered() {
+    return connection != nullptr &&
+           desktop_x11::minimize_offered(
+               connection, desktop_x11::process_window(connection, {static_cast<int>(getpid())}));
+}
+
 void make_way() {
     if (connection != nullptr) {
         desktop_x11::make_way(connection, desktop_x11::process_window(connection, {getpid()}));

@@ -28,6 +28,9 @@ bool take_exposure();
 // before watch_connection found it.
 bool window_manager_running();
 
+// desktop_x11::minimize_offered for the game's window (the one its process owns).
+bool minimize_offered();
+
 // The window on raylib's connection: desktop_x11::make_way, the game's window found as the one
 // its process owns (raylib gives no X window of its own).
 void make_way();
