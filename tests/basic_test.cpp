@@ -1,6 +1,7 @@
 // arena_basic's button, menu and fight entry, on the recording double.
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,40 @@ TEST_F(basic_test, fight_entry_keeps_the_roster_and_changes_the_hero) {
     EXPECT_EQ(60, roster[1].shield);
     EXPECT_EQ(15, roster[2].shield);
     EXPECT_EQ(0, window_double::frames_ended());
+}
+
+// arena_basic's fight draws no frame of its own: the click's frame is the first after the fight,
+// and whether the fight ended by its input or by a close, it does not wait for an event.
+TEST_F(basic_test, the_frame_after_the_fight_never_waits_for_events) {
+    struct Case {
+        std::string label;
+        bool closed; // during the fight; else its input ends it
+        std::string waits;
+    };
+    for (const Case& c : {Case{"the fight ended by its input", false, "--w"},
+                          Case{"the window closed during the fight", true, "--"}}) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 40; });
+        queue_short_fight();
+        window_double::script_click(1, on_play);
+        Console console(c.closed ? "" : "0\n");
+        std::optional<PipedInput> input; // nobody types into it: only the close ends the fight
+        if (c.closed) {
+            window_double::set_frames_after_script(100); // only the close ends the loop
+            window_double::on_poll([](int poll) {
+                if (poll == 1) {
+                    window_double::script_close(window_double::frames_ended());
+                }
+            });
+            input.emplace(std::cin);
+        } else {
+            window_double::script_close(3);
+        }
+        EXPECT_EQ(0, run_arena_basic());
+        EXPECT_EQ(c.waits, frame_waits());
+        EXPECT_FALSE(window_double::hit_frame_limit());
+    }
 }
 
 TEST_F(basic_test, the_menu_shows_through_the_fight_and_a_close_ends_the_game) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ios>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -15,6 +16,7 @@
 #include "fighters.hpp"
 #include "main.hpp"
 #include "menu_fixture.hpp"
+#include "piped_input.hpp"
 #include "scripted_random.hpp"
 #include "standard_streams.hpp"
 #include "window_double.hpp"
@@ -202,6 +204,63 @@ TEST_F(main_test, play_runs_one_fight_then_the_menu_stays_empty) {
     EXPECT_EQ(6, window_double::frames_ended());
     EXPECT_EQ(0u, console.output().find("50/50\n45/50\n\nTovin le dieu\n"));
     EXPECT_EQ(1u, scripted_random::choice_requests().size());
+}
+
+// The menu's waiting rule as the game meets it: every frame of the menu waits for the window's
+// next event, but for the first, the one after a left press and the first after a fight, in any
+// of which the loop may end: a wait there could be for an event that never comes.
+TEST_F(main_test, the_menu_waits_for_events_but_never_in_a_frame_that_may_be_its_last) {
+    struct Case {
+        std::string label;
+        Vector2 where;
+        int button;
+        int press_frame; // -1: none
+        int close_frame; // -1: none; the loop ends otherwise
+        enum { none, ended_by_input, closed } fight;
+        std::string waits; // frame_waits()
+    };
+    const Case cases[] = {
+        {"left alone", {}, MOUSE_BUTTON_LEFT, -1, 4, Case::none, "-www"},
+        {"Quit", on_quit, MOUSE_BUTTON_LEFT, 2, -1, Case::none, "-w-"},
+        {"a click that starts nothing", on_options, MOUSE_BUTTON_LEFT, 2, 4, Case::none, "-w-w"},
+        {"the right button on Quit", on_quit, MOUSE_BUTTON_RIGHT, 2, 4, Case::none, "-www"},
+        // The combat interface's frame is the fight's own, which never waits.
+        {"Play, the fight ended by its input", on_play, MOUSE_BUTTON_LEFT, 1, 4,
+         Case::ended_by_input, "---w"},
+        {"Play, the window closed during the fight", on_play, MOUSE_BUTTON_LEFT, 1, -1,
+         Case::closed, "---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        window_double::set_measure_text([](std::string_view, int) { return 40; });
+        if (c.press_frame >= 0) {
+            window_double::script_mouse(c.press_frame, c.where);
+            window_double::script_press(c.press_frame, c.button);
+        }
+        if (c.close_frame >= 0) {
+            window_double::script_close(c.close_frame);
+        }
+        if (c.fight != Case::none) {
+            queue_short_fight();
+        }
+        if (c.fight == Case::closed) {
+            window_double::set_frames_after_script(100); // only the close ends the loop
+            window_double::on_poll([](int poll) {
+                if (poll == 1) {
+                    window_double::script_close(window_double::frames_ended());
+                }
+            });
+        }
+        Console console(c.fight == Case::ended_by_input ? "0\n" : "");
+        std::optional<PipedInput> input; // nobody types into it: only the close ends the fight
+        if (c.fight == Case::closed) {
+            input.emplace(std::cin);
+        }
+        EXPECT_EQ(0, run_arena());
+        EXPECT_EQ(c.waits, frame_waits());
+        EXPECT_FALSE(window_double::hit_frame_limit());
+    }
 }
 
 TEST_F(main_test, handle_menu_keeps_the_roster_and_changes_the_hero) {

@@ -1,6 +1,7 @@
 // The recording double: the window API of raylib.h answered from the test's settings and
 // script, with every call written down in order.
 #include "window_double.hpp"
+#include "event_waiting.hpp"
 #include "window_error.hpp"
 #include "window_layer.hpp"
 #include "window_logic.hpp"
@@ -42,6 +43,7 @@ struct State {
     bool exposed = false;
     double time = 0.0;
     bool minimize_offered = false;
+    event_waiting::Waiting waiting; // applied as the backends apply it, from window_opened on
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -175,11 +177,14 @@ void forget_close_at_next_poll(bool forget) { state.close_forgotten = forget; }
 
 namespace {
 
-// At the end of each poll (EndDrawing, PollInputEvents): the close the script brings in it.
+// At the end of each poll (EndDrawing, PollInputEvents): the close the script brings in it, and
+// the waiting rule told of the left press it brings for the frame that follows.
 void end_poll() {
     const bool due = state.close_frame >= 0 && state.frame >= state.close_frame;
     state.close_seen = due && !state.close_delivered;
     state.close_delivered = state.close_delivered || due;
+    event_waiting::polled(state.waiting,
+                          state.open && state.presses.count({state.frame, MOUSE_BUTTON_LEFT}) > 0);
 }
 
 } // namespace
@@ -245,6 +250,7 @@ void window_opened() {
     if (!state.open) {
         window_error::fail("the double was told not to open it");
     }
+    event_waiting::set_in_fight(state.waiting, false);
 }
 
 bool prepare_full_screen() {
@@ -259,7 +265,10 @@ bool prepare_full_screen() {
 }
 
 // Recorded, to pin where the game's fight turns the window's event waiting off and on.
-void window_in_fight(bool on) { record("window_in_fight", format(on)); }
+void window_in_fight(bool on) {
+    record("window_in_fight", format(on));
+    event_waiting::set_in_fight(state.waiting, on);
+}
 
 // No display: the fight's waits look at the double at the menu's pace.
 int window_events_fd() { return -1; }
@@ -387,7 +396,7 @@ void PollInputEvents(void) {
 void BeginDrawing(void) { record("BeginDrawing"); }
 
 void EndDrawing(void) {
-    record("EndDrawing");
+    record("EndDrawing", state.waiting.next_frame ? "waits" : "");
     ++state.frame;
     window_double::end_poll();
 }

@@ -14,7 +14,8 @@ void prepare_window();
 
 // After InitWindow. Returns when the window is open; otherwise prints one line on standard
 // error and exits with status 1. From then on EndDrawing never waits for a minimised window to
-// come back, and waits for events as window_in_fight says.
+// come back, and waits for the window's next event as the menu's waiting rule says
+// (event_waiting.hpp).
 void window_opened();
 
 // Before ToggleFullscreen: readies the window so that full screen keeps the monitor's video
@@ -25,13 +26,8 @@ void window_opened();
 // and the answer is false.
 bool prepare_full_screen();
 
-// Outside the fight, from window_opened on, EndDrawing waits for the window's next event once
-// its frame is out (raylib's event waiting), so that a menu nobody touches costs nothing: an
-// uncover, a click, a key, a window manager's ping or close wakes it. It does not wait in the
-// frame after a left press nor in the first after a fight: the game may end its loop in that
-// frame. window_in_fight(true) turns waiting off until window_in_fight(false): while the fight
-// waits for the player, its reads tend the window (PollInputEvents, the picture's frame) and
-// must never block there.
+// Around the fight: window_in_fight(true) turns the menu's waiting off until
+// window_in_fight(false), as event_waiting.hpp says.
 void window_in_fight(bool on);
 
 // While the fight waits for the player: whether the window lost its picture (uncovered, mapped

@@ -1,6 +1,7 @@
 // The window layer on real raylib 5.5: raylib's calls around InitWindow and before
 // ToggleFullscreen, the window while the fight waits, and the three raylib calls the layer
 // wraps. What needs Xlib is in x11/, since Xlib's headers and raylib.h both declare a type Font.
+#include "event_waiting.hpp"
 #include "raylib.h"
 #include "raylib_connection_x11.hpp"
 #include "raylib_log.hpp"
@@ -27,6 +28,24 @@ void log_to_stderr(int level, const char* text, va_list args) {
     if (!line.empty()) {
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
+    }
+}
+
+// The layer's state between raylib's polls: the menu's waiting rule and the left button's press
+// (see "Every press counts" below).
+struct Polls {
+    event_waiting::Waiting waiting;
+    unsigned long presses_polled = 0; // the watch's count at the end of the last poll
+    bool left_pressed = false;        // a press counted in the last poll
+};
+
+Polls polls;
+
+void apply_waiting() {
+    if (polls.waiting.next_frame) {
+        EnableEventWaiting();
+    } else {
+        DisableEventWaiting();
     }
 }
 
@@ -63,30 +82,9 @@ bool prepare_full_screen() {
     return false;
 }
 
-namespace {
-
-// Whether EndDrawing may wait for the window's next event (raylib's event waiting): in the menu,
-// not while the fight waits for the player, whose reads tend the window and must never block.
-bool menu_waits = false;
-bool pressed_this_frame = false; // see "Every press counts" below
-
-// Whether the next EndDrawing waits for the window's next event. It does not in the frame after
-// a press (poll_ended) nor in the first after a fight (window_in_fight): the game may end the
-// loop in that frame ("Quit", the window closed during the fight), and its EndDrawing would then
-// wait for an event that may never come.
-void choose_waiting(bool waits) {
-    if (waits) {
-        EnableEventWaiting();
-    } else {
-        DisableEventWaiting();
-    }
-}
-
-} // namespace
-
 void window_in_fight(bool on) {
-    menu_waits = !on;
-    choose_waiting(false);
+    event_waiting::set_in_fight(polls.waiting, on);
+    apply_waiting();
     if (on) {
         raylib_x11::take_exposure(); // what the menu's frames drew again already
     }
@@ -123,13 +121,12 @@ void window_make_way() {
 
 namespace {
 
-unsigned long presses_polled = 0; // the watch's count at the end of the last poll
-
 void poll_ended() {
     const unsigned long presses = raylib_x11::left_presses();
-    pressed_this_frame = presses != presses_polled;
-    presses_polled = presses;
-    choose_waiting(menu_waits && !pressed_this_frame);
+    polls.left_pressed = presses != polls.presses_polled;
+    polls.presses_polled = presses;
+    event_waiting::polled(polls.waiting, polls.left_pressed);
+    apply_waiting();
 }
 
 } // namespace
@@ -142,7 +139,7 @@ void __real_PollInputEvents(void);
 
 bool __wrap_IsMouseButtonPressed(int button) {
     return __real_IsMouseButtonPressed(button) ||
-           (button == MOUSE_BUTTON_LEFT && pressed_this_frame);
+           (button == MOUSE_BUTTON_LEFT && polls.left_pressed);
 }
 
 void __wrap_EndDrawing(void) {

@@ -2,6 +2,7 @@
 // calls, as raylib lays out a platform: text, window, frames, input, then the API. Drawing
 // goes through SDL's software renderer straight into the window's framebuffer, which keeps its
 // pixels between frames: a frame that repeats the last one is neither drawn nor presented.
+#include "event_waiting.hpp"
 #include "handover.hpp"
 #include "raylib.h"
 #include "sdl2_x11.hpp"
@@ -65,11 +66,7 @@ struct Platform {
     std::int64_t opened_ns = 0; // when InitWindow opened the window
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
-    // Whether EndDrawing waits for the window's next event: in the menu (window_in_fight), not in
-    // the frame after a press nor in the first after a fight, either of which may be the loop's
-    // last ("Quit", the window closed during the fight).
-    bool menu_waits = false;
-    bool next_frame_waits = false;
+    event_waiting::Waiting waiting; // whether EndDrawing waits for the window's next event
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
@@ -379,7 +376,8 @@ void poll_events() {
         }
     }
     window_logic::mouse_end_poll(platform.buttons);
-    platform.next_frame_waits = platform.menu_waits && platform.buttons.pressed == 0;
+    event_waiting::polled(platform.waiting,
+                          window_logic::mouse_pressed(platform.buttons, MOUSE_BUTTON_LEFT));
 }
 
 SDL_DisplayMode monitor_mode(int monitor) {
@@ -421,10 +419,7 @@ bool prepare_full_screen() {
     return true;
 }
 
-void window_in_fight(bool on) {
-    platform.menu_waits = platform.window != nullptr && !on;
-    platform.next_frame_waits = false;
-}
+void window_in_fight(bool on) { event_waiting::set_in_fight(platform.waiting, on); }
 
 // An exposed window gets its last frame again from PollInputEvents, unless SDL gave the renderer
 // a new framebuffer since (the window's size changed): the game then draws the picture anew.
@@ -605,9 +600,9 @@ bool IsWindowFocused(void) {
 void BeginDrawing(void) {}
 
 // A frame the window already shows is not sent to the X server again, unless the server lost
-// the window's picture. The frame still takes its whole period; then, where the menu waits for
-// events, EndDrawing sleeps until the window has one (SDL waits on its connection to the
-// display), and input is polled.
+// the window's picture. The frame still takes its whole period; then, where the waiting rule
+// says (event_waiting.hpp), EndDrawing sleeps until the window has an event (SDL waits on its
+// connection to the display), and input is polled.
 void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
@@ -621,7 +616,7 @@ void EndDrawing(void) {
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
         sleep_until(platform.deadline_ns);
     }
-    if (platform.next_frame_waits) {
+    if (platform.waiting.next_frame) {
         SDL_WaitEvent(nullptr); // leaves the event to poll_events
     }
     poll_events();

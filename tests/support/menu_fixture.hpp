@@ -27,6 +27,16 @@ protected:
         scripted_random::queue_choice({1});
         scripted_random::queue_success({false});
     }
+
+    // One letter for each EndDrawing so far: 'w' where the menu's waiting rule made it wait for
+    // the window's next event, '-' where not.
+    static std::string frame_waits() {
+        std::string waits;
+        for (const window_double::Call& call : window_double::calls_named("EndDrawing")) {
+            waits += call.args == "waits" ? 'w' : '-';
+        }
+        return waits;
+    }
 };
 
 inline const Vector2 on_play = {960, 540};
