@@ -31,12 +31,13 @@ void log_to_stderr(int level, const char* text, va_list args) {
     }
 }
 
-// The layer's state between raylib's polls: the menu's waiting rule and the left button's press
-// (see "Every press counts" below).
+// The layer's state between raylib's polls: the menu's waiting rule and the left button's press,
+// of which the layer is the one owner (see "Every press counts once" below).
 struct Polls {
     event_waiting::Waiting waiting;
-    unsigned long presses_polled = 0; // the watch's count at the end of the last poll
-    bool left_pressed = false;        // a press counted in the last poll
+    bool watched = false;              // the watch on raylib's connection counts the presses
+    unsigned long presses_handled = 0; // left presses GLFW had handled when the last poll ended
+    bool left_pressed = false;         // IsMouseButtonPressed(MOUSE_BUTTON_LEFT) until the next
 };
 
 Polls polls;
@@ -60,7 +61,7 @@ void window_opened() {
     require_window_open(IsWindowReady()); // raylib would crash in the next call
     // Minimised, raylib's loop would wait inside EndDrawing until the window is restored.
     SetWindowState(FLAG_WINDOW_ALWAYS_RUN);
-    raylib_x11::watch_connection();
+    polls.watched = raylib_x11::watch_connection();
     window_in_fight(false);
 }
 
@@ -110,21 +111,35 @@ void window_make_way() {
 }
 
 //------------------------------------------------------------------------------------------------
-// Every press counts. raylib compares the button's state between two polls, so a press whose
+// Every press counts once. raylib compares the button's state between two polls, so a press whose
 // release GLFW handles in the same poll is lost: a click shorter than a frame, and the click that
 // focuses the window, which a window manager replays with its release when it is slow to. The
-// programs link with --wrap for the three calls below: the game's IsMouseButtonPressed also says
-// true in the frame after the poll that handled a press the connection's watch counted. Xlib
-// reads an event before GLFW handles it, in the same poll, so a press raylib sees itself is
-// pressed in that same frame, and none counts twice.
+// programs link with --wrap for the three calls below, and the left button's IsMouseButtonPressed
+// is the layer's alone: true in the frame after a poll in which GLFW handled a left press
+// (raylib_x11::left_presses_handled), whatever raylib's state says. A press that Xlib reads as a
+// poll ends, after GLFW took its queue, is GLFW's in the next poll, and so is the layer's: it
+// counts once, in the frame in which GetMousePosition has the pointer's motion up to it.
+// Without the watch (raylib_x11::watch_connection failed) raylib's own state answers.
 //------------------------------------------------------------------------------------------------
+
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's names
+extern "C" {
+bool __real_IsMouseButtonPressed(int button);
+void __real_EndDrawing(void);
+void __real_PollInputEvents(void);
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
 void poll_ended() {
-    const unsigned long presses = raylib_x11::left_presses();
-    polls.left_pressed = presses != polls.presses_polled;
-    polls.presses_polled = presses;
+    if (polls.watched) {
+        const unsigned long handled = raylib_x11::left_presses_handled();
+        polls.left_pressed = handled != polls.presses_handled;
+        polls.presses_handled = handled;
+    } else {
+        polls.left_pressed = __real_IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+    }
     event_waiting::polled(polls.waiting, polls.left_pressed);
     apply_waiting();
 }
@@ -133,13 +148,8 @@ void poll_ended() {
 
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's names
 extern "C" {
-bool __real_IsMouseButtonPressed(int button);
-void __real_EndDrawing(void);
-void __real_PollInputEvents(void);
-
 bool __wrap_IsMouseButtonPressed(int button) {
-    return __real_IsMouseButtonPressed(button) ||
-           (button == MOUSE_BUTTON_LEFT && polls.left_pressed);
+    return button == MOUSE_BUTTON_LEFT ? polls.left_pressed : __real_IsMouseButtonPressed(button);
 }
 
 void __wrap_EndDrawing(void) {

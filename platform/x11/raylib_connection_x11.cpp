@@ -56,7 +56,26 @@ bool watch_connection() {
 
 int connection_fd() { return connection != nullptr ? ConnectionNumber(connection) : -1; }
 
-unsigned long left_presses() { return presses; }
+// The queue is walked as Xlib's own code walks it, with the display locked, and without a call
+// that could read the connection (a press read meanwhile would be counted and queued alike).
+unsigned long left_presses_handled() {
+    if (connection == nullptr) {
+        return 0;
+    }
+    LockDisplay(connection);
+    unsigned long queued = 0;
+    for (const _XQEvent* queued_event = connection->head; queued_event != nullptr;
+         queued_event = queued_event->next) {
+        const XEvent& event = queued_event->event;
+        if (event.type == ButtonPress && event.xbutton.button == Button1) {
+            ++queued;
+        }
+    }
+    // Every press queued was counted: the first poll took what Xlib had read before the watch.
+    const unsigned long handled = presses - queued;
+    UnlockDisplay(connection);
+    return handled;
+}
 
 bool window_manager_running() {
     return connection != nullptr && desktop_x11::window_manager_running(connection);

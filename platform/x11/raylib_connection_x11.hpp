@@ -14,10 +14,11 @@ bool watch_connection();
 // The connection's descriptor, or -1 before watch_connection found it.
 int connection_fd();
 
-// Presses of the left mouse button on the window, counted as Xlib reads them: a press and its
-// release that GLFW then handles in one poll leave raylib's per-frame button state unchanged,
-// but are counted here.
-unsigned long left_presses();
+// Presses of the left mouse button on the window that GLFW has taken from Xlib's queue to handle:
+// those Xlib read (counted as it reads them, so that a press whose release GLFW handles in the
+// same poll counts too), less those still in the queue. A poll ends by reading the connection
+// once more (XFlush), after GLFW took the queue: a press read then waits there for the next poll.
+unsigned long left_presses_handled();
 
 // Whether an exposure of the window (uncovered, mapped again) was read since the last call.
 // GLFW selects exposures on the game's window alone (its other window is never shown), so

@@ -8,7 +8,8 @@
 # "Play" and wait for the player on its window's connection too (raylib's own, found on a shared
 # raylib as on a static one), end on Escape with status 0, with nothing of raylib's log on
 # standard output and nothing on standard error; and without a display print the no-display
-# line and exit with 1 (the loader's "cannot open shared object file" is 127).
+# line and exit with 1 (the loader's "cannot open shared object file" is 127). Then, where this
+# build has the press probe, every row of press_test.sh on the shared raylib too.
 # Usage: raylib_install_test.sh CMAKE SOURCE_DIR BUILD_DIR RAYLIB_PREFIX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,5 +78,21 @@ grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/c
 [[ $(runpath "$work/shared/bin/arena") == "$prefix/lib" ]] ||
     fail "shared raylib: run path '$(runpath "$work/shared/bin/arena")', expected $prefix/lib"
 check_installed "shared raylib in $prefix" "$work/shared"
+
+# The same build with its tests configured, for the probe alone.
+if [[ -x $build/tests/window/press_probe ]]; then
+    "$cmake" -S "$source" -B "$work/shared-build" -DARENA_TESTS=ON >"$work/configure.log" 2>&1 ||
+        fail "configure of the tests against $prefix failed: $(tail -n 20 "$work/configure.log")"
+    "$cmake" --build "$work/shared-build" -j"$(nproc)" --target press_probe >"$work/build.log" 2>&1 ||
+        fail "press_probe against $prefix failed: $(tail -n 20 "$work/build.log")"
+    probe=$work/shared-build/tests/window/press_probe
+    [[ $(needed "$probe") == *libraylib.so.550* ]] ||
+        fail "shared raylib: press_probe needs $(needed "$probe")"
+    read -ra rows < <(sed -n 's/^# rows: //p' "$here/press_test.sh")
+    for row in "${rows[@]}"; do
+        bash "$here/press_test.sh" "$row" "$probe" >"$work/press.log" 2>&1 ||
+            fail "shared raylib: press_test.sh $row: $(cat "$work/press.log")"
+    done
+fi
 
 echo "all checks passed"
