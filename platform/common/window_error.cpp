@@ -1,4 +1,5 @@
-// The failure lines every backend prints: no window can be opened, or the display went away.
+// The failure lines every backend prints: no window can be opened, or the display went away;
+// and the one line of a window the raylib layer cannot watch.
 #include "window_error.hpp"
 
 #include <cstdio>
@@ -28,6 +29,13 @@ std::string lost_display_line(const char* display) {
         line += std::string(" (DISPLAY=") + display + ")";
     }
     return line;
+}
+
+std::string unwatched_line(std::string_view cause) {
+    return "Combat Vorrhal: cannot watch the window's connection to the display (" +
+           std::string(cause) +
+           "): a click shorter than a frame may be lost, and the fight's window is not drawn "
+           "again when uncovered";
 }
 
 void fail(std::string_view cause) {

@@ -1,5 +1,6 @@
 // The lines a backend prints when no window can be opened or when the display goes away, shared
-// by every backend so that the game fails the same way on each.
+// by every backend so that the game fails the same way on each; and the raylib layer's line for
+// a window it cannot watch.
 #ifndef ARENA_WINDOW_ERROR_HPP
 #define ARENA_WINDOW_ERROR_HPP
 
@@ -22,6 +23,10 @@ std::string no_display_cause(const char* display);
 // "Combat Vorrhal: lost the connection to the display" and, when DISPLAY names it,
 // " (DISPLAY=<value>)": printed once the display goes away under a running program.
 std::string lost_display_line(const char* display);
+
+// "Combat Vorrhal: cannot watch the window's connection to the display (<cause>): ...", naming
+// what the game then misses: printed once, where raylib's connection cannot be found.
+std::string unwatched_line(std::string_view cause);
 
 // Prints error_line(cause) on standard error and exits with status 1.
 [[noreturn]] void fail(std::string_view cause);

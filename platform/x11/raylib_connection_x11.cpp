@@ -2,11 +2,14 @@
 // GLFW's Display, each calling on the converter it replaces.
 #include "raylib_connection_x11.hpp"
 #include "desktop_x11.hpp"
+#include "window_error.hpp"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +47,9 @@ bool watch_connection() {
     }
     Display* display = glXGetCurrentDisplay();
     if (display == nullptr) {
+        std::fprintf(stderr, "%s\n",
+                     window_error::unwatched_line("no GLX context is current").c_str());
+        std::fflush(stderr);
         return false;
     }
     XLockDisplay(display);

@@ -8,7 +8,8 @@ namespace raylib_x11 {
 
 // After InitWindow, on the thread that opened the window: finds the connection (GLFW makes its
 // OpenGL context current there with GLX, static or shared raylib alike) and starts counting.
-// False when no GLX context is current.
+// False when no GLX context is current (a raylib whose GLFW makes its context with EGL), after
+// one line on standard error (window_error::unwatched_line): the game plays on without the watch.
 bool watch_connection();
 
 // The connection's descriptor, or -1 before watch_connection found it.

@@ -10,6 +10,8 @@
 # rows: stdout_closed stderr_closed all_closed stdout_full terminal_hangup no_glx depth_8
 # rows: video_modes faster_mode second_screen
 # rows (sdl2): wayland_only
+# rows (raylib): unwatched
+# unwatched: ARENA_NO_GLX_DISPLAY names the library (tests/window/no_glx_display.cpp) preloaded.
 set -u
 case_name=$1
 program=$2
@@ -256,6 +258,24 @@ second_screen)
         fail "the fight did not end, or the window is not black after it"
     x11_key "$display" Escape
     e2e_expect_clean_exit 5
+    ;;
+unwatched)
+    # No GLX display current, as where raylib's GLFW made its context with EGL: the layer cannot
+    # watch raylib's connection, and one line says so. The menu still answers a held click, and
+    # the fight's reads still tend the window: Escape in it ends the game at once.
+    [[ -f ${ARENA_NO_GLX_DISPLAY:-} ]] || fail "no library in ARENA_NO_GLX_DISPLAY"
+    e2e_start_xvfb
+    mkfifo "$work/stdin"
+    exec 4<>"$work/stdin"
+    launcher=(env "LD_PRELOAD=$ARENA_NO_GLX_DISPLAY")
+    start "$work/stdin" "$work/stdout" "$work/stderr"
+    e2e_wait_menu
+    x11_held_click "$display" 960 540
+    x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after a held click on Play"
+    x11_key "$display" Escape
+    x11_wait_exit "$pid" 5 || fail "still running 5 s after Escape during the fight"
+    pid=
+    expect_one_line 0 "Combat Vorrhal: cannot watch the window's connection to the display \(no GLX context is current\): a click shorter than a frame may be lost, and the fight's window is not drawn again when uncovered"
     ;;
 *) fail "unknown row" ;;
 esac

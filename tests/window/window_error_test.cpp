@@ -31,4 +31,11 @@ TEST(window_error_test, lost_display_line_names_the_display) {
               "Combat Vorrhal: lost the connection to the display");
 }
 
+TEST(window_error_test, unwatched_line_names_the_cause_and_what_is_missed) {
+    EXPECT_EQ(window_error::unwatched_line("no GLX context is current"),
+              "Combat Vorrhal: cannot watch the window's connection to the display (no GLX "
+              "context is current): a click shorter than a frame may be lost, and the fight's "
+              "window is not drawn again when uncovered");
+}
+
 } // namespace
