@@ -127,7 +127,7 @@ TEST_F(basic_test, the_frame_after_the_fight_never_waits_for_events) {
         if (c.closed) {
             window_double::set_frames_after_script(100); // only the close ends the loop
             window_double::on_poll([](int poll) {
-                if (poll == 1) {
+                if (poll == 2) { // a poll of the fight's after another
                     window_double::script_close(window_double::frames_ended());
                 }
             });
@@ -137,6 +137,8 @@ TEST_F(basic_test, the_frame_after_the_fight_never_waits_for_events) {
         }
         EXPECT_EQ(0, run_arena_basic());
         EXPECT_EQ(c.waits, frame_waits());
+        const std::string polls = waits_of("PollInputEvents"); // the fight's: never waiting
+        EXPECT_EQ(std::string(polls.size(), '-'), polls);
         EXPECT_FALSE(window_double::hit_frame_limit());
     }
 }

@@ -259,6 +259,12 @@ TEST_F(main_test, the_menu_waits_for_events_but_never_in_a_frame_that_may_be_its
         }
         EXPECT_EQ(0, run_arena());
         EXPECT_EQ(c.waits, frame_waits());
+        // The fight's reads tend the window, waiting for input only, and a close ends the wait.
+        const std::string polls = waits_of("PollInputEvents");
+        EXPECT_EQ(std::string(polls.size(), '-'), polls);
+        if (c.fight == Case::closed) {
+            EXPECT_FALSE(polls.empty());
+        }
         EXPECT_FALSE(window_double::hit_frame_limit());
     }
 }

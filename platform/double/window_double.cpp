@@ -178,13 +178,15 @@ void forget_close_at_next_poll(bool forget) { state.close_forgotten = forget; }
 namespace {
 
 // At the end of each poll (EndDrawing, PollInputEvents): the close the script brings in it, and
-// the waiting rule told of the left press it brings for the frame that follows.
-void end_poll() {
+// the waiting rule told of the left press it brings, which only the poll that starts a frame
+// (EndDrawing's) brings: a frame's press is scripted for the whole frame.
+void end_poll(bool new_frame) {
     const bool due = state.close_frame >= 0 && state.frame >= state.close_frame;
     state.close_seen = due && !state.close_delivered;
     state.close_delivered = state.close_delivered || due;
     event_waiting::polled(state.waiting,
-                          state.open && state.presses.count({state.frame, MOUSE_BUTTON_LEFT}) > 0);
+                          new_frame && state.open &&
+                              state.presses.count({state.frame, MOUSE_BUTTON_LEFT}) > 0);
 }
 
 } // namespace
@@ -385,12 +387,12 @@ bool IsWindowFocused(void) {
 }
 
 void PollInputEvents(void) {
-    record("PollInputEvents");
+    record("PollInputEvents", state.waiting.next_frame ? "waits" : "");
     ++state.polls;
     if (state.on_poll) {
         state.on_poll(state.polls);
     }
-    window_double::end_poll();
+    window_double::end_poll(false);
 }
 
 void BeginDrawing(void) { record("BeginDrawing"); }
@@ -398,7 +400,7 @@ void BeginDrawing(void) { record("BeginDrawing"); }
 void EndDrawing(void) {
     record("EndDrawing", state.waiting.next_frame ? "waits" : "");
     ++state.frame;
-    window_double::end_poll();
+    window_double::end_poll(true);
 }
 
 void ClearBackground(Color color) { record("ClearBackground", format(color)); }

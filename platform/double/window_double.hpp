@@ -79,7 +79,8 @@ void set_frames_after_script(int frames);
 // What happened: the calls to the window API, and to the layer's start-up (prepare_window,
 // window_opened, prepare_full_screen), in order. From window_opened on, an EndDrawing that the
 // menu's waiting rule (event_waiting.hpp) makes wait for the window's next event, as the
-// backends' would, is "EndDrawing(waits)".
+// backends' would, is "EndDrawing(waits)", and so is a PollInputEvents, "PollInputEvents(waits)"
+// (raylib's event waiting holds for both).
 const std::vector<Call>& calls();
 std::vector<Call> calls_named(std::string_view name);
 std::vector<Call> calls_in_frame(int frame);

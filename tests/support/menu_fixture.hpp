@@ -28,15 +28,16 @@ protected:
         scripted_random::queue_success({false});
     }
 
-    // One letter for each EndDrawing so far: 'w' where the menu's waiting rule made it wait for
-    // the window's next event, '-' where not.
-    static std::string frame_waits() {
+    // One letter for each call NAME (EndDrawing, PollInputEvents) so far: 'w' where the menu's
+    // waiting rule made it wait for the window's next event, '-' where not.
+    static std::string waits_of(std::string_view name) {
         std::string waits;
-        for (const window_double::Call& call : window_double::calls_named("EndDrawing")) {
+        for (const window_double::Call& call : window_double::calls_named(name)) {
             waits += call.args == "waits" ? 'w' : '-';
         }
         return waits;
     }
+    static std::string frame_waits() { return waits_of("EndDrawing"); }
 };
 
 inline const Vector2 on_play = {960, 540};
