@@ -4,10 +4,11 @@
 #   programs_test.sh CASE PROGRAM DATA_DIR PING_PROBE
 # CASE: menu (window, title, buttons' colours, labels centred on them, clicks that do nothing,
 # Escape), fight (the whole road of one fight) or click_in_one_frame (a press and release that
-# reach the program within one frame, as a synthetic click does, still start the fight: the
-# backend's behaviour, not the program's, so tested on arena only).
+# reach the program together, read in one poll, as a synthetic click may be, still start the
+# fight: the backend's behaviour, not the program's, so tested on arena only).
 # quick_quit: a quick click on "Quit" ends the program, though its menu waits for events and no
-# event follows the click.
+# event follows the click. Both send the press and release in one write of the server
+# (x11_quick_click), every time.
 # rows: menu fight quick_quit
 # rows (arena): click_in_one_frame
 # ARENA_BACKEND (SDL2 or RAYLIB) names the backend the program is built on.
@@ -88,9 +89,11 @@ fight)
     x11_key "$display" Escape
     ;;
 quick_quit)
+    x11_require "$X11_CLICK" || fail "missing tool"
     x11_quick_click "$display" 960 750
     ;;
 click_in_one_frame)
+    x11_require "$X11_CLICK" || fail "missing tool"
     x11_quick_click "$display" 960 540
     x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "a quick click on Play started no fight"
     type_line "4"

@@ -122,6 +122,7 @@ case_windowed() {
 }
 
 case_input() {
+    x11_require "$X11_CLICK" || fail "missing tool"
     start_server
     start_probe
     wait_full_screen

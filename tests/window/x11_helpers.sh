@@ -22,8 +22,10 @@ work=$(mktemp -d)
 display=
 pid=
 ping_probe=${ping_probe:-}
-# The screenshot tool (tests/window/x11_shot), which CMake gives each test and benchmark.
+# The screenshot tool (tests/window/x11_shot), which CMake gives each test and benchmark, and the
+# quick click (tests/window/x11_click), which it gives each test.
 X11_SHOT=${X11_SHOT:-x11_shot}
+X11_CLICK=${X11_CLICK:-x11_click}
 # More files fail shows when not empty, after the program's standard output and error.
 fail_logs=()
 x11_exit_steps=()
@@ -271,9 +273,11 @@ x11_held_click() {
         mouseup "${4:-1}"
 }
 
-# x11_quick_click DISPLAY X Y [BUTTON]: a synthetic click, press and release at once.
+# x11_quick_click DISPLAY X Y [BUTTON]: a click shorter than any frame: its press and release
+# reach the window under the pointer together, in one write of the server (x11_click), so that
+# its program reads them in one poll.
 x11_quick_click() {
-    DISPLAY=$1 timeout 5 xdotool mousemove "$2" "$3" click "${4:-1}"
+    DISPLAY=$1 timeout 5 "$X11_CLICK" "$2" "$3" ${4:+"$4"}
 }
 
 # x11_key DISPLAY KEY: presses and releases KEY (an X key name such as Escape or Return) in the
