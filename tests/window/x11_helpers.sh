@@ -333,10 +333,12 @@ x11_start_session_bus() {
 # x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
 # metacity, kwin (KDE's kwin_x11), kwin-composite (kwin_x11 as a desktop runs it), xfwm4 (Xfce's)
-# or mutter (GNOME's); the last four run on a session bus of their own (x11_start_session_bus),
-# kwin and xfwm4 without compositing, kwin-composite and mutter compositing (with OpenGL, in
-# software without a GPU), kwin-composite once its compositor says it is active. Its pid goes to
-# WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
+# mutter (GNOME's) or i3 (a tiling one, with a configuration of its own, WORKDIR/i3.config: no
+# bar, no wizard, its command socket under WORKDIR); kwin, kwin-composite, xfwm4 and mutter run on
+# a session bus of their own (x11_start_session_bus), kwin and xfwm4 without compositing,
+# kwin-composite and mutter compositing (with OpenGL, in software without a GPU), kwin-composite
+# once its compositor says it is active. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its
+# output to WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3
     local -a command session=()
@@ -347,6 +349,12 @@ x11_start_wm() {
     kwin-composite) command=(kwin_x11 --replace) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    i3)
+        # Given a configuration, i3 neither asks to write one nor starts a bar.
+        printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$dir/i3.config" &&
+            mkdir -m 700 "$dir/i3-runtime" || return 1
+        command=(i3 -c "$dir/i3.config") && session=(XDG_RUNTIME_DIR="$dir/i3-runtime")
+        ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
