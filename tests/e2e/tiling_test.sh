@@ -1,0 +1,416 @@
+#!/usr/bin/env bash
+# A player on a tiling desktop, whose window manager never minimises: the program started in a
+# terminal as its menu entry starts it, a held click on "Play", and the game must make way.
+# Within a second of the fight's first turn menu in the terminal's record, the terminal is on
+# the screen, uncovered, and has the keyboard: the fight is typed into whatever has the focus
+# and read back from that record; the game's window is still on the screen, a tile beside the
+# terminal. Then the game is ended the way the row says, and nothing of it may be left running.
+#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_POINTER
+# PROGRAM is what the entry's Exec line starts; WL_POINTER is tests/window/wl_pointer, the mouse
+# of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
+#   i3: i3 on an X server (Xvfb), with a configuration of its own; the terminal started from
+#     here, so that the game finds i3 through the root window
+#   sway: sway headless with Xwayland (the game on X: both backends prefer it), the terminal
+#     started through sway (swaymsg exec), with sway's environment, as a launcher starts it
+#   wayland: sway headless without Xwayland: the game on Wayland (the SDL2 layer only; raylib
+#     needs X)
+#   terminals: xterm; lxterminal, one process for all its windows, one of them open before: the
+#     game's terminal is a second window of a process that started none of the game's, named by
+#     the same _NET_WM_PID; foot, a Wayland one
+#   close: the window manager's close on the game's window in the middle of the fight ends the
+#     game within a second, status 0
+#   escape: after the fight, a click on the game's tile and Escape end it, status 0
+# The terminal records what the game writes through tee: neither lxterminal nor foot keeps a log.
+# sway runs as an unprivileged user (nobody when the test runs as root; sway refuses root), with
+# the terminal and the game, from copies in the test's folder (a build under /root is not theirs
+# to read). sway's Xwayland takes the first free display from :0: with Xwayland, sway runs in
+# mount and network namespaces of its own (root only), its /tmp private, so that its X server
+# meets no other.
+# rows: i3_xterm_close i3_xterm_escape i3_lxterminal_close i3_lxterminal_escape
+# rows: sway_foot_close sway_foot_escape sway_xterm_close sway_xterm_escape
+# rows (sdl2): wayland_foot_close wayland_foot_escape
+set -u
+case_name=$1
+program=$2
+entry=$3
+wl_pointer=$4
+name=$(basename "$program")
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
+
+IFS=_ read -r desktop terminal ending <<<"$case_name"
+case $desktop:$terminal in
+i3:xterm | i3:lxterminal | sway:foot | sway:xterm | wayland:foot) ;;
+*) fail "unknown row" ;;
+esac
+case $ending in
+close | escape) ;;
+*) fail "unknown row" ;;
+esac
+[[ $desktop == wayland && ${ARENA_BACKEND:-SDL2} == RAYLIB ]] &&
+    fail "raylib needs X: this row is for the SDL2 layer"
+
+grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
+tools=(jq "$X11_SHOT" "$terminal" tee)
+case $desktop in
+i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
+sway) tools+=(sway swaymsg grim wtype "$wl_pointer" Xwayland xdotool unshare nsenter) ;;
+wayland) tools+=(sway swaymsg grim wtype "$wl_pointer") ;;
+esac
+((EUID != 0)) || tools+=(setpriv)
+x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
+if [[ $desktop == sway ]] && ((EUID != 0)); then
+    skip "sway's Xwayland runs in namespaces of its own here, which need root"
+fi
+
+# The player's folder: the copies of what the player's processes run, the terminal's record,
+# the game's exit status, their home and runtime folders.
+player=$work/player
+{ mkdir -m 755 "$player" "$player/home" && mkdir -m 700 "$player/runtime"; } || fail "no folder"
+cp "$program" "$player/$name" || fail "cannot copy the program"
+game_program=$player/$name
+log=$player/terminal.log
+fail_logs+=("$log")
+title="Vorrhal terminal"
+# A pixel of the terminal's background, clear of the text (no line of the fight is wider than a
+# third of a tile): 32 64 96 on every terminal.
+background="32 64 96"
+
+# The terminal's command: the program run through sh only to write down its exit status, its
+# output also into the record.
+cat >"$player/play.sh" <<EOF
+#!/bin/sh
+{ "$game_program"; echo \$? >"$player/status"; } | tee "$log"
+EOF
+chmod 755 "$player/play.sh"
+# lxterminal takes its colours from its configuration only.
+mkdir -p "$player/home/.config/lxterminal"
+printf '[general]\nbgcolor=#204060\nfgcolor=#ffffff\n' \
+    >"$player/home/.config/lxterminal/lxterminal.conf"
+case $terminal in
+xterm) terminal_command=(xterm -T "$title" -bg '#204060' -fg white -e "$player/play.sh") ;;
+lxterminal) terminal_command=(lxterminal --title="$title" -e "$player/play.sh") ;;
+foot)
+    terminal_command=(foot --title="$title" -o colors.background=204060
+        -o colors.foreground=ffffff "$player/play.sh")
+    ;;
+esac
+
+# The desktop. A sway session's tools run through session, as the player, inside sway's
+# namespaces when it has them.
+sway_pid=
+as_player=()
+player_uid=$EUID
+if ((EUID == 0)); then
+    as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    player_uid=65534
+fi
+session_variables=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$player/home" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$player/runtime" NO_AT_BRIDGE=1)
+session() {
+    local -a enter=()
+    [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net)
+    "${enter[@]}" "${as_player[@]}" env -i "${session_variables[@]}" "$@"
+}
+
+# The processes of the sway session: those that run with its runtime folder, one a line.
+session_processes() {
+    local process variables
+    for process in /proc/[0-9]*; do
+        mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
+        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$player/runtime "* ]] &&
+            echo "${process#/proc/}"
+    done
+    return 0
+}
+# Ends what runs in the sway session, sway last, so that its namespaces go with it.
+stop_session() {
+    local process
+    [[ -n $sway_pid ]] || return 0
+    for process in $(session_processes); do
+        [[ $process == "$sway_pid" ]] || kill -9 "$process" 2>/dev/null
+    done
+    kill "$sway_pid" 2>/dev/null
+    x11_wait_for 2 x11_gone "$sway_pid" || kill -9 "$sway_pid" 2>/dev/null
+}
+on_exit stop_session
+
+sway_running() { session swaymsg -t get_version >/dev/null 2>&1; }
+find_sway_sockets() {
+    local socket
+    for socket in "$player"/runtime/*; do
+        case $socket in
+        */sway-ipc.*.sock) sway_socket=$socket ;;
+        */wayland-[0-9] | */wayland-[0-9][0-9]) wayland_socket=${socket##*/} ;;
+        esac
+    done
+    [[ -n $sway_socket && -n $wayland_socket ]]
+}
+start_sway() {
+    local xwayland=disable
+    local -a isolate=()
+    [[ $desktop == sway ]] && xwayland=enable
+    printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" >"$player/sway.config"
+    cp "$wl_pointer" "$player/wl_pointer" || fail "cannot copy wl_pointer"
+    chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
+    chmod 711 "$work"
+    if [[ $desktop == sway ]]; then
+        # A private /tmp, the test's folder in it where it was.
+        mkdir "$work/tmp"
+        # shellcheck disable=SC2016 # that sh expands them
+        isolate=(unshare --mount --net -- sh -c '
+            mount --make-rprivate / && mount -t tmpfs -o mode=1777 tmpfs "$1/tmp" || exit 1
+            case $1 in
+            /tmp/*) mkdir -p "$1/tmp/${1#/tmp/}" && mount --bind "$1" "$1/tmp/${1#/tmp/}" ||
+                exit 1 ;;
+            esac
+            mount --rbind "$1/tmp" /tmp && shift && exec "$@"' sh "$work")
+    fi
+    "${isolate[@]}" "${as_player[@]}" env -i "${session_variables[@]}" WLR_BACKENDS=headless \
+        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$player/sway.config" \
+        >"$work/sway.log" 2>&1 </dev/null &
+    sway_pid=$!
+    sway_socket=
+    wayland_socket=
+    fail_logs+=("$work/sway.log")
+    x11_wait_for 10 find_sway_sockets || fail "sway did not start"
+    session_variables+=(SWAYSOCK="$sway_socket" WAYLAND_DISPLAY="$wayland_socket")
+    x11_wait_for 10 sway_running || fail "sway does not answer"
+}
+
+if [[ $desktop == i3 ]]; then
+    e2e_start_xvfb
+    x11_start_wm "$work" "$display" i3 || fail "no window manager"
+    wm_msg() { DISPLAY=$display timeout 5 i3-msg "$@"; }
+    shot() { x11_screenshot "$display" "$1"; }
+else
+    start_sway
+    wm_msg() { session timeout 5 swaymsg "$@"; }
+    shot() { session grim -t ppm "$1"; }
+    # The player's mouse, for as long as the row lasts: a pointer that came and went at every
+    # click would change the seat under the game.
+    mkfifo "$work/pointer.in"
+    exec 5<>"$work/pointer.in"
+    session "$player/wl_pointer" 1920 1080 <"$work/pointer.in" 5>&- >"$work/pointer.out" \
+        2>"$work/pointer.err" &
+    fail_logs+=("$work/pointer.err")
+    # And a keyboard: in 2 of 6 runs on SDL 2.26 the game on Wayland died of SIGSEGV inside SDL
+    # when the first keyboard appeared on its seat (wtype's, at the first key typed). One that
+    # stays from before the game opens its window keeps the seat as a player's.
+    if [[ $desktop == wayland ]]; then
+        session wtype -s 600000 '' >"$work/keyboard.log" 2>&1 &
+    fi
+fi
+# pointer COMMAND...: one command each to the pointer, waited for until the compositor has it.
+pointer_commands=0
+pointer() {
+    local command
+    for command in "$@"; do
+        echo "$command" >&5
+        pointer_commands=$((pointer_commands + 1))
+        x11_wait_line "$work/pointer.out" '^ok$' 5 "$pointer_commands" ||
+            fail "the pointer did not take '$command': $(cat "$work/pointer.err")"
+    done
+}
+click() {
+    if [[ $desktop == i3 ]]; then
+        x11_held_click "$display" "$1" "$2"
+    else
+        pointer "move $1 $2" press
+        sleep 0.1
+        pointer release
+    fi
+}
+
+# The window manager's tree: the node of the window named $1 (a container, tiled or floating).
+node() {
+    wm_msg -t get_tree | jq -c --arg name "$1" \
+        'first(.. | objects | select(.name? == $name and (.window? != null or .pid? != null)))' |
+        grep .
+}
+focused_name() {
+    wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
+}
+
+# Typed into whatever has the focus: X's focus on i3 and for an X terminal on Xwayland (there
+# sway hands its focus on to Xwayland), the compositor's for a Wayland one.
+type_keys() {
+    if [[ $desktop == i3 ]]; then
+        DISPLAY=$display timeout 5 xdotool type --delay 20 "$1"
+    elif [[ $terminal == xterm ]]; then
+        session timeout 5 xdotool type --delay 20 "$1"
+    else
+        session timeout 5 wtype -d 20 "$1"
+    fi
+}
+press_escape() {
+    if [[ $desktop == i3 ]]; then
+        x11_key "$display" Escape
+    elif [[ $desktop == sway ]]; then
+        session timeout 5 xdotool key Escape
+    else
+        session timeout 5 wtype -k Escape
+    fi
+}
+
+# The terminal, as a launcher starts it: from here on i3, through sway on sway. lxterminal's
+# first window, open before, is the player's own; the game's terminal is then its second.
+run_terminal() {
+    if [[ $desktop == i3 ]]; then
+        HOME=$player/home XDG_CONFIG_HOME=$player/home/.config NO_AT_BRIDGE=1 DISPLAY=$display \
+            "$@" >>"$work/terminal.out" 2>&1 </dev/null &
+    else
+        printf '#!/bin/sh\nexec' >"$player/terminal.sh"
+        printf ' %q' "$@" >>"$player/terminal.sh"
+        chmod 755 "$player/terminal.sh"
+        wm_msg exec "$player/terminal.sh" >/dev/null || fail "sway did not start the terminal"
+    fi
+}
+fail_logs+=("$work/terminal.out")
+if [[ $terminal == lxterminal ]]; then
+    run_terminal lxterminal --title="idle terminal"
+    x11_wait_for 10 node "idle terminal" >/dev/null || fail "no first lxterminal window"
+fi
+run_terminal "${terminal_command[@]}"
+x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window"
+
+# The menu, on the screen.
+menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_pixels[@]}"; }
+x11_wait_for 15 menu_shown ||
+    fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480))"
+game_node=$(node "Combat Vorrhal") || fail "the window manager has no window for the game"
+if [[ $desktop == wayland ]]; then
+    game_pid=$(jq -r '.pid' <<<"$game_node")
+    game_criteria="[pid=$game_pid]"
+else
+    game_window=$(jq -r '.window' <<<"$game_node")
+    if [[ $desktop == i3 ]]; then
+        game_pid=$(x11_window_pid "$display" "$game_window")
+    else
+        game_pid=$(jq -r '.pid' <<<"$game_node")
+    fi
+    game_criteria="[id=$game_window]"
+fi
+[[ $game_pid =~ ^[0-9]+$ ]] || fail "the game's window names no process"
+# Xwayland's display, for the X clients of the test: the one sway gave its clients.
+if [[ $desktop == sway ]]; then
+    session_variables+=("$(tr '\0' '\n' <"/proc/$game_pid/environ" | grep '^DISPLAY=')")
+fi
+pid=$game_pid # ended by the clean-up if still there
+
+count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
+has_count() { (($(count "$2") >= $1)); }
+wait_count() { x11_wait_for 10 has_count "$1" "$2" || fail "the terminal never showed $1 x '$2'"; }
+# ms_since TIME: milliseconds from TIME (an EPOCHREALTIME) to now.
+ms_since() {
+    local now=$EPOCHREALTIME
+    echo $(((${now//[.,]/} - ${1//[.,]/}) / 1000))
+}
+
+# rect NODE: its rectangle as "X Y WIDTH HEIGHT".
+rect() { jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"' <<<"$1"; }
+floating() { jq -e '.type == "floating_con" or .floating == "auto_on" or .floating == "user_on"' \
+    <<<"$1" >/dev/null; }
+# The terminal in front: it has the keyboard, its background shows on the screen, and the game's
+# window is a tile beside it on the screen. What is not so yet is in $not_yet.
+not_yet=
+terminal_in_front() {
+    local terminal_node x y w h gx gy gw gh
+    not_yet="the window manager has no terminal window"
+    terminal_node=$(node "$title") || return 1
+    read -r x y w h <<<"$(rect "$terminal_node")"
+    not_yet="the focus is on '$(focused_name)'"
+    jq -e '.focused' <<<"$terminal_node" >/dev/null || return 1
+    if [[ $desktop == i3 ]]; then
+        not_yet="the focus is on window $(x11_active_window "$display"), not on the terminal's"
+        [[ $(x11_active_window "$display") == $(jq -r '.window' <<<"$terminal_node") ]] || return 1
+    fi
+    terminal_pixel="$((x + w * 3 / 4)) $((y + h / 2))"
+    shot "$player/fight.ppm" || return 1
+    # shellcheck disable=SC2086 # X and Y
+    not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
+        $terminal_pixel) instead of its background ($background)"
+    x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background" || return 1
+    game_node=$(node "Combat Vorrhal")
+    not_yet="the game's window is gone"
+    [[ -n $game_node ]] || return 1
+    read -r gx gy gw gh <<<"$(rect "$game_node")"
+    not_yet="the game's window is not a tile beside the terminal (full screen $(jq -r \
+        .fullscreen_mode <<<"$game_node"), at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
+    jq -e '.fullscreen_mode == 0' <<<"$game_node" >/dev/null && ! floating "$game_node" &&
+        ((gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= 1920 && gy + gh <= 1080)) &&
+        ((gx >= x + w || gx + gw <= x || gy >= y + h || gy + gh <= y))
+}
+# Within a second of the first turn menu, as seen here.
+in_front_within_a_second() {
+    local since=$1
+    while ! terminal_in_front; do
+        (($(ms_since "$since") < 1000)) && continue
+        return 1
+    done
+}
+
+click 960 540
+wait_count 1 '^3\. Escape'
+menu_at=$EPOCHREALTIME
+in_front_within_a_second "$menu_at" ||
+    fail "the terminal is not in front a second after the first turn menu: $not_yet"
+echo "the terminal in front $(ms_since "$menu_at") ms after the first turn menu was seen"
+
+# The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
+# not offer. Enemies cannot take the hero's 65 health and shield in these three passes.
+type_keys $'1\n'
+wait_count 6 '^Combinaison : '
+wait_count 2 '^3\. Escape'
+type_keys $'2\n0 1 0\n'
+wait_count 1 '^Tovin le dieu casts Fire Ball$'
+wait_count 3 '^3\. Escape'
+
+game_processes() {
+    if [[ $desktop == i3 ]]; then
+        x11_display_processes "$display" "(^|/)$name( |\$)"
+    else
+        local process
+        for process in $(session_processes); do
+            tr '\0' ' ' <"/proc/$process/cmdline" 2>/dev/null | grep -qE "(^|/)$name( |\$)" &&
+                echo "$process"
+        done
+    fi
+}
+# The game has ended, with status 0, and nothing of it runs.
+ended_well() {
+    x11_wait_for 5 test -s "$player/status" || fail "no exit status 5 s after the game ended"
+    [[ $(cat "$player/status") == 0 ]] || fail "exit status '$(cat "$player/status")'"
+    local left
+    left=$(game_processes)
+    [[ -z $left ]] || fail "processes of the game left: $left"
+}
+
+if [[ $ending == close ]]; then
+    wm_msg "$game_criteria kill" >/dev/null || fail "the window manager did not close the window"
+    closed_at=$EPOCHREALTIME
+    x11_wait_for -every 20 10 x11_gone "$game_pid" || fail "the game still runs 10 s after the close"
+    ended_ms=$(ms_since "$closed_at")
+    ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
+    ended_well
+    echo "ok: $name $case_name (ended $ended_ms ms after the close)"
+    exit 0
+fi
+
+type_keys $'4\n'
+# The pass ends with Arzkalin's third turn, and with it the fight.
+wait_count 3 "^Arzkalin (casts|fails) "
+# The end of the fight, shown in the terminal, which still has the keyboard.
+terminal_in_front || fail "after the fight: $not_yet"
+x11_alive "$game_pid" || fail "the game ended with the fight"
+
+# A click on the game's tile gives it the keyboard, as on any tile.
+read -r gx gy gw gh <<<"$(rect "$game_node")"
+click $((gx + gw / 2)) $((gy + gh / 2))
+game_focused() { node "Combat Vorrhal" | jq -e '.focused' >/dev/null; }
+x11_wait_for 5 game_focused || fail "a click on the game's tile left the focus on '$(focused_name)'"
+press_escape
+x11_wait_for 5 x11_gone "$game_pid" || fail "the game still runs 5 s after Escape"
+ended_well
+(($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
+echo "ok: $name $case_name"
