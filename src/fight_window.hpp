@@ -15,12 +15,17 @@ struct FightWindow {
     bool known = false;         // whether the two below were read at an earlier step
     bool was_minimized = false; // at the previous step
     bool was_focused = false;
+    // Asked to minimise at asked_at (GetTime), and not yet seen minimised or without the
+    // keyboard, nor made way.
+    bool handing_over = false;
+    double asked_at = 0.0;
 };
 
 // One step of the fight's wait for the player: handles the window's events, and draws the
-// picture again when the window is restored, gets the focus back or is uncovered. False once
-// the player has asked the window to close (the close button or Escape): the wait ends as at
-// the end of input.
+// picture again when the window is restored, gets the focus back or is uncovered. While handing
+// over, a window the window manager leaves in front makes way for the terminal
+// (window_make_way). False once the player has asked the window to close (the close button or
+// Escape): the wait ends as at the end of input.
 bool tend_window(FightWindow& window);
 
 // One fight as both programs play it from their menus: while it runs, every wait of the fight

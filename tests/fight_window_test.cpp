@@ -111,6 +111,79 @@ TEST_F(fight_window_test, a_window_that_comes_back_gets_its_picture_drawn_again)
     }
 }
 
+TEST_F(fight_window_test, a_window_left_in_front_makes_way_for_the_terminal) {
+    struct Step {
+        double time; // GetTime at the step; the fight asked to minimise at 10 s
+        bool minimized;
+        bool focused;
+    };
+    struct Case {
+        std::string label;
+        bool offered; // the window manager offers to minimise the window
+        std::vector<Step> steps;
+        std::size_t made_way; // window_make_way calls
+    };
+    const Case cases[] = {
+        {"a tiling window manager: left in front, focused",
+         false,
+         {{10.1, false, true}, {10.3, false, true}, {11.0, false, true}},
+         1},
+        {"first seen late, still in front", false, {{12.0, false, true}, {13.0, false, true}}, 1},
+        {"still early", false, {{10.1, false, true}, {10.2, false, true}}, 0},
+        {"minimised at once, as a stacking window manager does",
+         true,
+         {{10.1, true, false}, {10.3, true, false}},
+         0},
+        {"minimised late by a busy window manager that offered it",
+         true,
+         {{10.3, false, true}, {11.5, false, true}, {12.0, true, true}, {14.0, true, true}},
+         0},
+        {"offered, but never minimised",
+         true,
+         {{10.3, false, true}, {12.0, false, true}, {13.1, false, true}, {14.0, false, true}},
+         1},
+        {"the keyboard handed on without minimising", false, {{10.3, false, false}}, 0},
+        {"minimised after it made way", false, {{10.3, false, true}, {10.4, true, false}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window_double::reset();
+        InitWindow(300, 233, "test");
+        window_double::set_frames_after_script(100);
+        window_double::set_minimize_offered(c.offered);
+        FightWindow window{[] {}};
+        window.handing_over = true;
+        window.asked_at = 10.0;
+        for (const Step& step : c.steps) {
+            window_double::set_time(step.time);
+            window_double::set_window_minimized(step.minimized);
+            window_double::set_window_focused(step.focused);
+            EXPECT_TRUE(tend_window(window));
+        }
+        EXPECT_EQ(c.made_way, window_double::calls_named("window_make_way").size());
+    }
+}
+
+TEST_F(fight_window_test, the_fight_makes_way_once_after_asking_to_minimise) {
+    bool running = true;
+    play_fight(running, false, [](int poll) {
+        window_double::set_time(poll * 0.2); // the window manager keeps the window in front
+        if (poll == 4) {
+            window_double::script_close(window_double::frames_ended());
+        }
+    });
+    std::vector<std::string> order;
+    for (const window_double::Call& call : window_double::calls()) {
+        if (call.name == "MinimizeWindow" || call.name == "window_make_way" ||
+            call.name == "window_in_fight") {
+            order.push_back(call.text());
+        }
+    }
+    const std::vector<std::string> expected = {"window_in_fight(true)", "MinimizeWindow()",
+                                               "window_make_way()", "window_in_fight(false)"};
+    EXPECT_EQ(expected, order);
+}
+
 TEST_F(fight_window_test, a_close_request_ends_the_wait_and_is_kept) {
     struct Case {
         std::string label;

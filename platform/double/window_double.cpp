@@ -40,6 +40,8 @@ struct State {
     bool minimized = false;
     bool focused = true;
     bool exposed = false;
+    double time = 0.0;
+    bool minimize_offered = false;
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -190,6 +192,10 @@ void set_window_focused(bool focused) { state.focused = focused; }
 
 void expose_window() { state.exposed = true; }
 
+void set_time(double seconds) { state.time = seconds; }
+
+void set_minimize_offered(bool offered) { state.minimize_offered = offered; }
+
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
 const std::vector<Call>& calls() { return state.calls; }
@@ -257,6 +263,14 @@ void window_in_fight(bool on) { record("window_in_fight", format(on)); }
 
 // No display: the fight's waits look at the double at the menu's pace.
 int window_events_fd() { return -1; }
+
+bool window_minimize_offered() {
+    record("window_minimize_offered", {}, format(state.minimize_offered));
+    return state.minimize_offered;
+}
+
+// Recorded: the fight's decision that the window makes way.
+void window_make_way() { record("window_make_way"); }
 
 bool window_exposed() {
     const bool exposed = state.exposed;
@@ -338,6 +352,9 @@ int GetMonitorHeight(int monitor) {
 }
 
 void SetTargetFPS(int fps) { record("SetTargetFPS", format(fps)); }
+
+// Not recorded: a clock read changes nothing, and would only crowd the record of calls.
+double GetTime(void) { return state.time; }
 
 // The picture's size and format, and whether it has pixels at all.
 void SetWindowIcon(Image image) {

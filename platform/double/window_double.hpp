@@ -65,6 +65,10 @@ void set_window_minimized(bool minimized);
 void set_window_focused(bool focused);
 // The next window_exposed says yes, once.
 void expose_window();
+// What GetTime says, in seconds, from now on [0]; window_make_way is only recorded.
+void set_time(double seconds);
+// window_minimize_offered, from now on [no: as where the window manager says nothing].
+void set_minimize_offered(bool offered);
 // Called by each PollInputEvents, with its number counted from 1, before the code under test
 // looks at what that poll brought: a test changes the window's state there [nothing].
 void on_poll(std::function<void(int poll)> action);

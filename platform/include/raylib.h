@@ -90,6 +90,7 @@ int GetCurrentMonitor(void);       // index of the window's monitor
 int GetMonitorWidth(int monitor);  // current mode of that monitor; 0 for a bad index
 int GetMonitorHeight(int monitor); // current mode of that monitor; 0 for a bad index
 void SetTargetFPS(int fps);        // frames per second that EndDrawing paces to
+double GetTime(void);              // seconds since InitWindow
 
 // What the desktop shows of the window.
 void SetWindowIcon(Image image); // the window's icon, 8-bit RGBA; the pixels are copied

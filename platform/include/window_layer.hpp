@@ -45,4 +45,16 @@ bool window_exposed();
 // none to give.
 int window_events_fd();
 
+// Whether the window manager offers to minimise the window (EWMH's allowed actions: stacking
+// window managers do, tiling ones not); false where it says nothing of it (Wayland).
+bool window_minimize_offered();
+
+// While the fight waits for the player, where the window manager did not minimise the window
+// when the fight asked it to and left it with the keyboard (tiling window managers never
+// minimise): the window makes way for the terminal the fight is played in. It leaves full
+// screen, the window manager is asked to tile it beside the terminal, and the terminal (the
+// window of the nearest of the game's ancestors that has one) to take the keyboard. Nothing
+// without a window manager.
+void window_make_way();
+
 #endif

@@ -96,6 +96,21 @@ bool window_exposed() { return raylib_x11::take_exposure(); }
 
 int window_events_fd() { return raylib_x11::connection_fd(); }
 
+bool window_minimize_offered() { return raylib_x11::minimize_offered(); }
+
+// Out of full screen as the layer covered the monitor, then the window manager's side.
+void window_make_way() {
+    if (!raylib_x11::window_manager_running()) {
+        return;
+    }
+    if (IsWindowFullscreen()) {
+        ToggleFullscreen();
+    } else if (IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) {
+        ToggleBorderlessWindowed();
+    }
+    raylib_x11::make_way();
+}
+
 //------------------------------------------------------------------------------------------------
 // Every press counts. raylib compares the button's state between two polls, so a press whose
 // release GLFW handles in the same poll is lost: a click shorter than a frame, and the click that

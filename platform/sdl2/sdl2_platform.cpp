@@ -2,6 +2,7 @@
 // calls, as raylib lays out a platform: text, window, frames, input, then the API. Drawing
 // goes through SDL's software renderer straight into the window's framebuffer, which keeps its
 // pixels between frames: a frame that repeats the last one is neither drawn nor presented.
+#include "handover.hpp"
 #include "raylib.h"
 #include "sdl2_x11.hpp"
 #include "window_error.hpp"
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <string>
 #include <type_traits>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +62,7 @@ struct Platform {
     bool wm_fullscreen = false; // full screen was also asked of a window manager
     bool close_requested = false;
 
+    std::int64_t opened_ns = 0; // when InitWindow opened the window
     std::int64_t period_ns = 0;
     std::int64_t deadline_ns = 0;
     // Whether EndDrawing waits for the window's next event: in the menu (window_in_fight), not in
@@ -423,8 +426,35 @@ void window_in_fight(bool on) {
     platform.next_frame_waits = false;
 }
 
-// An exposed window gets its last frame again from PollInputEvents.
-bool window_exposed() { return false; }
+// An exposed window gets its last frame again from PollInputEvents, unless SDL gave the renderer
+// a new framebuffer since (the window's size changed): the game then draws the picture anew.
+bool window_exposed() { return platform.expose && platform.shown.empty(); }
+
+bool window_minimize_offered() {
+    return platform.window != nullptr && sdl2_x11::minimize_offered(platform.window);
+}
+
+// Out of full screen by the layer's own cover, as the window's SDL state must say; the window
+// manager's side follows.
+void window_make_way() {
+    if (platform.window == nullptr || !sdl2_x11::window_manager_running(platform.window)) {
+        return; // no window manager: nothing would move the window, nor give the keyboard away
+    }
+    if (platform.fullscreen) {
+        toggle_cover();
+    }
+    if (platform.x11) {
+        sdl2_x11::make_way(platform.window);
+        return;
+    }
+    // Wayland: the compositor speaks for the windows; sway's criteria name them by process.
+    const std::string socket = handover::ipc_socket("");
+    if (!socket.empty()) {
+        handover::ipc_command(socket, "[pid=" + std::to_string(getpid()) +
+                                          "] fullscreen disable, floating disable");
+        handover::ipc_focus_process(socket, handover::ancestor_pids());
+    }
+}
 
 int window_events_fd() {
     return platform.x11 && platform.window != nullptr ? sdl2_x11::connection_fd(platform.window)
@@ -494,6 +524,7 @@ void InitWindow(int width, int height, const char* title) {
         fail(std::string("renderer creation failed: ") + SDL_GetError());
     }
     SDL_StopTextInput();
+    platform.opened_ns = now_ns();
     platform.screen_width = w;
     platform.screen_height = h;
 }
@@ -524,6 +555,11 @@ int GetCurrentMonitor(void) { return window_display(); }
 int GetMonitorWidth(int monitor) { return monitor_mode(monitor).w; }
 
 int GetMonitorHeight(int monitor) { return monitor_mode(monitor).h; }
+
+double GetTime(void) {
+    return platform.window != nullptr ? static_cast<double>(now_ns() - platform.opened_ns) / 1e9
+                                      : 0.0;
+}
 
 void SetTargetFPS(int fps) {
     platform.period_ns = window_logic::frame_period_ns(fps);

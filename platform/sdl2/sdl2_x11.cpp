@@ -1,10 +1,10 @@
-// The SDL2 layer's use of Xlib: the window manager check, the connection's descriptor and the
-// lost-connection handler.
+// The SDL2 layer's use of Xlib: the window manager check, making way for the terminal, the
+// connection's descriptor and the lost-connection handler.
 #include "sdl2_x11.hpp"
+#include "desktop_x11.hpp"
 #include "window_error.hpp"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -51,28 +51,29 @@ void watch_display_connection() {
 
 void stop_watching_display_connection() { XSetIOErrorHandler(previous_handler); }
 
-// An EWMH window manager names its check window on the root. Without one, SDL's full-screen
-// request is a message nobody reads, after which SDL waits 100 ms for a change that never comes.
+// Without a window manager, SDL's full-screen request is a message nobody reads, after which SDL
+// waits 100 ms for a change that never comes.
 bool window_manager_running(SDL_Window* window) {
     Display* display = x11_display(window);
-    if (display == nullptr) {
-        return true; // other systems always have a compositor that manages windows
+    // Other systems always have a compositor that manages windows.
+    return display == nullptr || desktop_x11::window_manager_running(display);
+}
+
+bool minimize_offered(SDL_Window* window) {
+    Display* display = x11_display(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return display != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+           desktop_x11::minimize_offered(display, info.info.x11.window);
+}
+
+void make_way(SDL_Window* window) {
+    Display* display = x11_display(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (display != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
+        desktop_x11::make_way(display, info.info.x11.window);
     }
-    // No such atom: no window manager has run on this server since it started.
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const bool read =
-        check != None &&
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &data) == Success;
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return read && type == XA_WINDOW && count == 1;
 }
 
 int connection_fd(SDL_Window* window) {

@@ -16,6 +16,12 @@ void stop_watching_display_connection();
 // full screen through the window manager would only wait for nothing.
 bool window_manager_running(SDL_Window* window);
 
+// desktop_x11::minimize_offered; false off X11.
+bool minimize_offered(SDL_Window* window);
+
+// On SDL's x11 driver, the window out of full screen: desktop_x11::make_way.
+void make_way(SDL_Window* window);
+
 // The descriptor of SDL's connection to the X display, or -1 off X11.
 int connection_fd(SDL_Window* window);
 

@@ -1,10 +1,12 @@
 // The watch on raylib's connection: Xlib's wire-to-event hooks for ButtonPress and Expose on
 // GLFW's Display, each calling on the converter it replaces.
 #include "raylib_connection_x11.hpp"
+#include "desktop_x11.hpp"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,22 @@ bool watch_connection() {
 int connection_fd() { return connection != nullptr ? ConnectionNumber(connection) : -1; }
 
 unsigned long left_presses() { return presses; }
+
+bool window_manager_running() {
+    return connection != nullptr && desktop_x11::window_manager_running(connection);
+}
+
+bool minimize_offered() {
+    return connection != nullptr &&
+           desktop_x11::minimize_offered(
+               connection, desktop_x11::process_window(connection, {static_cast<int>(getpid())}));
+}
+
+void make_way() {
+    if (connection != nullptr) {
+        desktop_x11::make_way(connection, desktop_x11::process_window(connection, {getpid()}));
+    }
+}
 
 bool take_exposure() {
     const bool was = exposed;

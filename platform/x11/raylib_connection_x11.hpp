@@ -24,6 +24,17 @@ unsigned long left_presses();
 // every one read on this connection is the game window's.
 bool take_exposure();
 
+// Whether a window manager manages the display (desktop_x11::window_manager_running); false
+// before watch_connection found it.
+bool window_manager_running();
+
+// desktop_x11::minimize_offered for the game's window (the one its process owns).
+bool minimize_offered();
+
+// The window on raylib's connection: desktop_x11::make_way, the game's window found as the one
+// its process owns (raylib gives no X window of its own).
+void make_way();
+
 } // namespace raylib_x11
 
 #endif

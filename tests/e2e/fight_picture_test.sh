@@ -7,7 +7,9 @@
 #   restored: under openbox, which minimises the window at the fight; brought back as a task
 #             bar does
 #   uncovered: no window manager; another window over the middle of the screen, then gone
-# rows: restored uncovered
+#   resized: no window manager; the window made smaller, then its size again, as a tiling window
+#            manager does when it tiles it (the SDL2 layer's framebuffer is new at each size)
+# rows: restored uncovered resized
 set -u
 case_name=$1
 program=$2
@@ -18,13 +20,14 @@ source "$(dirname "$0")/../window/x11_helpers.sh"
 if [[ $name == arena ]]; then
     picture=("${bar_pixels[@]}")
 else
-    picture=("${menu_pixels[@]}")
+    # With the Play button's right end, the menu's colour right of x = 1000.
+    picture=("${menu_pixels[@]}" "1060 500 0 121 241")
 fi
 
 e2e_start_xvfb
 case $case_name in
 restored) x11_start_wm "$work" "$display" openbox || fail "no window manager" ;;
-uncovered) ;;
+uncovered | resized) ;;
 *) fail "unknown row" ;;
 esac
 e2e_start_program "$program"
@@ -49,6 +52,16 @@ uncovered)
         fail "the other window never covered the game's"
     kill "$cover_pid"
     wait "$cover_pid" 2>/dev/null
+    ;;
+resized)
+    x11_wait_pixels "$display" "$work/before.ppm" 5 "${picture[@]}" ||
+        fail "the fight's picture is not shown"
+    # Smaller, so that the server paints the root where the window was; then whole again, the
+    # newly shown part left to the game.
+    DISPLAY=$display timeout 5 xdotool windowsize "$game" 1000 800
+    smaller() { DISPLAY=$display timeout 5 xwininfo -id "$game" | grep -q 'Width: 1000$'; }
+    x11_wait_for 5 smaller || fail "the window did not get smaller"
+    DISPLAY=$display timeout 5 xdotool windowsize "$game" 1920 1080
     ;;
 esac
 x11_wait_pixels "$display" "$work/back.ppm" 5 "${picture[@]}" ||

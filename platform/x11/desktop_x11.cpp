@@ -1,0 +1,148 @@
+// The game's window and the terminal's on an X11 desktop, through EWMH's root properties and
+// i3's IPC.
+#include "desktop_x11.hpp"
+#include "handover.hpp"
+
+#include <X11/Xatom.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A property's items (32-bit ones come as longs, as Xlib gives them), or none.
+std::vector<unsigned long> long_property(Display* display, Window window, const char* name,
+                                         Atom type) {
+    std::vector<unsigned long> items;
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None) {
+        return items;
+    }
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1L << 16, False, type, &actual, &format,
+                           &count, &remaining, &data) == Success &&
+        data != nullptr && actual == type && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
+}
+
+void activate(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // a pager's request: the player's own
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+} // namespace
+
+namespace desktop_x11 {
+
+bool window_manager_running(Display* display) {
+    return long_property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+               .size() == 1;
+}
+
+Window process_window(Display* display, const std::vector<int>& pids) {
+    const Window root = DefaultRootWindow(display);
+    std::vector<unsigned long> clients =
+        long_property(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    if (clients.empty()) {
+        clients = long_property(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    }
+    for (const int pid : pids) {
+        // Bottom to top: the last one found is the topmost.
+        Window found = None;
+        for (const unsigned long client : clients) {
+            const std::vector<unsigned long> owner =
+                long_property(display, client, "_NET_WM_PID", XA_CARDINAL);
+            if (owner.size() == 1 && owner[0] == static_cast<unsigned long>(pid)) {
+                found = client;
+            }
+        }
+        if (found != None) {
+            return found;
+        }
+    }
+    return None;
+}
+
+bool minimize_offered(Display* display, Window window) {
+    const Atom minimize = XInternAtom(display, "_NET_WM_ACTION_MINIMIZE", True);
+    if (window == None || minimize == None) {
+        return false;
+    }
+    for (const unsigned long action :
+         long_property(display, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM)) {
+        if (action == minimize) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ipc_socket_property(Display* display) {
+    const Atom property = XInternAtom(display, "I3_SOCKET_PATH", True);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (property == None) {
+        return "";
+    }
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string path;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, utf8,
+                           &actual, &format, &count, &remaining, &data) == Success &&
+        data != nullptr && format == 8) {
+        path.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return path;
+}
+
+void make_way(Display* display, Window game) {
+    if (!window_manager_running(display)) {
+        return;
+    }
+    const std::vector<int> ancestors = handover::ancestor_pids();
+    const Window terminal = process_window(display, ancestors);
+    // What the game asked of the server (leaving full screen) reaches the window manager first.
+    XSync(display, False);
+    const std::string socket = handover::ipc_socket(ipc_socket_property(display));
+    if (!socket.empty()) {
+        if (game != None) {
+            handover::ipc_command(socket, "[id=" + std::to_string(game) +
+                                              "] fullscreen disable, floating disable");
+        }
+        const bool focused =
+            terminal != None
+                ? handover::ipc_command(socket, "[id=" + std::to_string(terminal) + "] focus")
+                : handover::ipc_focus_process(socket, ancestors);
+        if (focused) {
+            return;
+        }
+    }
+    if (terminal != None) {
+        activate(display, terminal);
+        XFlush(display);
+    }
+}
+
+} // namespace desktop_x11
