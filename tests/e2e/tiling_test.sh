@@ -5,9 +5,9 @@
 # the screen, uncovered, and has the keyboard: the fight is typed into whatever has the focus
 # and read back from that record; the game's window is still on the screen, a tile beside the
 # terminal. Then the game is ended the way the row says, and nothing of it may be left running.
-#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_POINTER
-# PROGRAM is what the entry's Exec line starts; WL_POINTER is tests/window/wl_pointer, the mouse
-# of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
+#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_INPUT
+# PROGRAM is what the entry's Exec line starts; WL_INPUT is tests/window/wl_input, the mouse and
+# keyboard of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
 #   i3: i3 on an X server (Xvfb), with a configuration of its own; the terminal started from
 #     here, so that the game finds i3 through the root window
 #   sway: sway headless with Xwayland (the game on X: both backends prefer it), the terminal
@@ -33,7 +33,7 @@ set -u
 case_name=$1
 program=$2
 entry=$3
-wl_pointer=$4
+wl_input=$4
 name=$(basename "$program")
 # shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
 source "$(dirname "$0")/../window/x11_helpers.sh"
@@ -54,8 +54,8 @@ grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
 case $desktop in
 i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
-sway) tools+=(sway swaymsg grim wtype "$wl_pointer" Xwayland xdotool unshare nsenter) ;;
-wayland) tools+=(sway swaymsg grim wtype "$wl_pointer") ;;
+sway) tools+=(sway swaymsg grim "$wl_input" Xwayland unshare nsenter) ;;
+wayland) tools+=(sway swaymsg grim "$wl_input") ;;
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
@@ -151,7 +151,7 @@ start_sway() {
     local -a isolate=()
     [[ $desktop == sway ]] && xwayland=enable
     printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" >"$player/sway.config"
-    cp "$wl_pointer" "$player/wl_pointer" || fail "cannot copy wl_pointer"
+    cp "$wl_input" "$player/wl_input" || fail "cannot copy wl_input"
     chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
     chmod 711 "$work"
     if [[ $desktop == sway ]]; then
@@ -187,38 +187,33 @@ else
     start_sway
     wm_msg() { session timeout 5 swaymsg "$@"; }
     shot() { session grim -t ppm "$1"; }
-    # The player's mouse, for as long as the row lasts: a pointer that came and went at every
-    # click would change the seat under the game.
-    mkfifo "$work/pointer.in"
-    exec 5<>"$work/pointer.in"
-    session "$player/wl_pointer" 1920 1080 <"$work/pointer.in" 5>&- >"$work/pointer.out" \
-        2>"$work/pointer.err" &
-    fail_logs+=("$work/pointer.err")
-    # And a keyboard: in 2 of 6 runs on SDL 2.26 the game on Wayland died of SIGSEGV inside SDL
-    # when the first keyboard appeared on its seat (wtype's, at the first key typed). One that
-    # stays from before the game opens its window keeps the seat as a player's.
-    if [[ $desktop == wayland ]]; then
-        session wtype -s 600000 '' >"$work/keyboard.log" 2>&1 &
-    fi
+    # The player's mouse and keyboard, there before the game and for as long as the row lasts,
+    # as a player's are. On SDL 2.26 the game on Wayland was seen to die of SIGSEGV inside SDL
+    # when the seat's first keyboard appeared under its window (wtype's, in 2 runs of 6).
+    mkfifo "$work/input.in"
+    exec 5<>"$work/input.in"
+    session "$player/wl_input" 1920 1080 <"$work/input.in" 5>&- >"$work/input.out" \
+        2>"$work/input.err" &
+    fail_logs+=("$work/input.err")
 fi
-# pointer COMMAND...: one command each to the pointer, waited for until the compositor has it.
-pointer_commands=0
-pointer() {
+# input COMMAND...: one command each to wl_input, waited for until the compositor has it.
+input_commands=0
+input() {
     local command
     for command in "$@"; do
         echo "$command" >&5
-        pointer_commands=$((pointer_commands + 1))
-        x11_wait_line "$work/pointer.out" '^ok$' 5 "$pointer_commands" ||
-            fail "the pointer did not take '$command': $(cat "$work/pointer.err")"
+        input_commands=$((input_commands + 1))
+        x11_wait_line "$work/input.out" '^ok$' 5 "$input_commands" ||
+            fail "wl_input did not take '$command': $(cat "$work/input.err")"
     done
 }
 click() {
     if [[ $desktop == i3 ]]; then
         x11_held_click "$display" "$1" "$2"
     else
-        pointer "move $1 $2" press
+        input "move $1 $2" press
         sleep 0.1
-        pointer release
+        input release
     fi
 }
 
@@ -232,24 +227,22 @@ focused_name() {
     wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
 }
 
-# Typed into whatever has the focus: X's focus on i3 and for an X terminal on Xwayland (there
-# sway hands its focus on to Xwayland), the compositor's for a Wayland one.
-type_keys() {
-    if [[ $desktop == i3 ]]; then
-        DISPLAY=$display timeout 5 xdotool type --delay 20 "$1"
-    elif [[ $terminal == xterm ]]; then
-        session timeout 5 xdotool type --delay 20 "$1"
-    else
-        session timeout 5 wtype -d 20 "$1"
-    fi
+# type_lines LINE...: each line and Return, typed into whatever has the focus.
+type_lines() {
+    local line
+    for line in "$@"; do
+        if [[ $desktop == i3 ]]; then
+            DISPLAY=$display timeout 5 xdotool type --delay 20 "$line"$'\n'
+        else
+            input "type $line" "key Return"
+        fi
+    done
 }
 press_escape() {
     if [[ $desktop == i3 ]]; then
         x11_key "$display" Escape
-    elif [[ $desktop == sway ]]; then
-        session timeout 5 xdotool key Escape
     else
-        session timeout 5 wtype -k Escape
+        input "key Escape"
     fi
 }
 
@@ -292,10 +285,6 @@ else
     game_criteria="[id=$game_window]"
 fi
 [[ $game_pid =~ ^[0-9]+$ ]] || fail "the game's window names no process"
-# Xwayland's display, for the X clients of the test: the one sway gave its clients.
-if [[ $desktop == sway ]]; then
-    session_variables+=("$(tr '\0' '\n' <"/proc/$game_pid/environ" | grep '^DISPLAY=')")
-fi
 pid=$game_pid # ended by the clean-up if still there
 
 count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
@@ -312,41 +301,70 @@ rect() { jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"' <<<"$1"; }
 floating() { jq -e '.type == "floating_con" or .floating == "auto_on" or .floating == "user_on"' \
     <<<"$1" >/dev/null; }
 # The terminal in front: it has the keyboard, its background shows on the screen, and the game's
-# window is a tile beside it on the screen. What is not so yet is in $not_yet.
+# window is a tile beside it on the screen; seen_at is when the screenshot that showed it was
+# taken. What is not so yet is in $not_yet.
 not_yet=
 terminal_in_front() {
     local terminal_node x y w h gx gy gw gh
-    not_yet="the window manager has no terminal window"
-    terminal_node=$(node "$title") || return 1
-    read -r x y w h <<<"$(rect "$terminal_node")"
-    not_yet="the focus is on '$(focused_name)'"
-    jq -e '.focused' <<<"$terminal_node" >/dev/null || return 1
-    if [[ $desktop == i3 ]]; then
-        not_yet="the focus is on window $(x11_active_window "$display"), not on the terminal's"
-        [[ $(x11_active_window "$display") == $(jq -r '.window' <<<"$terminal_node") ]] || return 1
+    if ! terminal_node=$(node "$title"); then
+        not_yet="the window manager has no terminal window"
+        return 1
     fi
+    if ! jq -e '.focused' <<<"$terminal_node" >/dev/null; then
+        not_yet="the focus is on '$(focused_name)'"
+        return 1
+    fi
+    if [[ $desktop == i3 ]] &&
+        [[ $(x11_active_window "$display") != $(jq -r .window <<<"$terminal_node") ]]; then
+        not_yet="the active window is $(x11_active_window "$display"), not the terminal"
+        return 1
+    fi
+    read -r x y w h <<<"$(rect "$terminal_node")"
     terminal_pixel="$((x + w * 3 / 4)) $((y + h / 2))"
     shot "$player/fight.ppm" || return 1
-    # shellcheck disable=SC2086 # X and Y
-    not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
-        $terminal_pixel) instead of its background ($background)"
-    x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background" || return 1
-    game_node=$(node "Combat Vorrhal")
-    not_yet="the game's window is gone"
-    [[ -n $game_node ]] || return 1
-    read -r gx gy gw gh <<<"$(rect "$game_node")"
-    not_yet="the game's window is not a tile beside the terminal (full screen $(jq -r \
-        .fullscreen_mode <<<"$game_node"), at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
-    jq -e '.fullscreen_mode == 0' <<<"$game_node" >/dev/null && ! floating "$game_node" &&
-        ((gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= 1920 && gy + gh <= 1080)) &&
-        ((gx >= x + w || gx + gw <= x || gy >= y + h || gy + gh <= y))
-}
-# Within a second of the first turn menu, as seen here.
-in_front_within_a_second() {
-    local since=$1
-    while ! terminal_in_front; do
-        (($(ms_since "$since") < 1000)) && continue
+    seen_at=$EPOCHREALTIME
+    if ! x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background"; then
+        # shellcheck disable=SC2086 # X and Y
+        not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
+            $terminal_pixel) instead of its background ($background)"
         return 1
+    fi
+    if ! game_node=$(node "Combat Vorrhal"); then
+        not_yet="the game's window is gone"
+        return 1
+    fi
+    read -r gx gy gw gh <<<"$(rect "$game_node")"
+    if ! jq -e '.fullscreen_mode == 0' <<<"$game_node" >/dev/null || floating "$game_node" ||
+        ! ((gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= 1920 && gy + gh <= 1080)) ||
+        ! ((gx >= x + w || gx + gw <= x || gy >= y + h || gy + gh <= y)); then
+        not_yet="the game's window is not a tile beside the terminal (full screen $(jq -r \
+            .fullscreen_mode <<<"$game_node"), at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
+        return 1
+    fi
+    # What the window manager says is not yet what the screen shows (sway lays out anew once its
+    # clients have drawn at their new sizes): the game's tile, on the screen, is not the
+    # terminal's.
+    game_pixel="$((gx + gw / 2)) $((gy + gh / 2))"
+    # shellcheck disable=SC2086 # X and Y
+    if [[ $(x11_pixel "$player/fight.ppm" $game_pixel) == "$background" ]]; then
+        not_yet="the terminal's background where the game's tile is ($game_pixel)"
+        return 1
+    fi
+}
+# Within a second of SINCE, as the screen showed it: looked at until a look that began a second
+# after SINCE; in_front_ms is then when it was seen.
+in_front_within_a_second() {
+    local since=$1 started
+    in_front_ms=
+    while :; do
+        started=$(ms_since "$since")
+        if terminal_in_front; then
+            in_front_ms=$(((${seen_at//[.,]/} - ${since//[.,]/}) / 1000))
+            ((in_front_ms <= 1000)) && return 0
+            not_yet="it was first seen $in_front_ms ms after"
+            return 1
+        fi
+        ((started < 1000)) || return 1
     done
 }
 
@@ -355,28 +373,19 @@ wait_count 1 '^3\. Escape'
 menu_at=$EPOCHREALTIME
 in_front_within_a_second "$menu_at" ||
     fail "the terminal is not in front a second after the first turn menu: $not_yet"
-echo "the terminal in front $(ms_since "$menu_at") ms after the first turn menu was seen"
+echo "the terminal in front $in_front_ms ms after the first turn menu was seen"
 
 # The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
 # not offer. Enemies cannot take the hero's 65 health and shield in these three passes.
-type_keys $'1\n'
+type_lines 1
 wait_count 6 '^Combinaison : '
 wait_count 2 '^3\. Escape'
-type_keys $'2\n0 1 0\n'
+type_lines 2 '0 1 0'
 wait_count 1 '^Tovin le dieu casts Fire Ball$'
 wait_count 3 '^3\. Escape'
 
-game_processes() {
-    if [[ $desktop == i3 ]]; then
-        x11_display_processes "$display" "(^|/)$name( |\$)"
-    else
-        local process
-        for process in $(session_processes); do
-            tr '\0' ' ' <"/proc/$process/cmdline" 2>/dev/null | grep -qE "(^|/)$name( |\$)" &&
-                echo "$process"
-        done
-    fi
-}
+# The game's processes: the test's copy of the program.
+game_processes() { pgrep -fx -- "$game_program"; }
 # The game has ended, with status 0, and nothing of it runs.
 ended_well() {
     x11_wait_for 5 test -s "$player/status" || fail "no exit status 5 s after the game ended"
@@ -389,7 +398,8 @@ ended_well() {
 if [[ $ending == close ]]; then
     wm_msg "$game_criteria kill" >/dev/null || fail "the window manager did not close the window"
     closed_at=$EPOCHREALTIME
-    x11_wait_for -every 20 10 x11_gone "$game_pid" || fail "the game still runs 10 s after the close"
+    x11_wait_for -every 20 10 x11_gone "$game_pid" ||
+        fail "the game still runs 10 s after the close"
     ended_ms=$(ms_since "$closed_at")
     ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
     ended_well
@@ -397,7 +407,7 @@ if [[ $ending == close ]]; then
     exit 0
 fi
 
-type_keys $'4\n'
+type_lines 4
 # The pass ends with Arzkalin's third turn, and with it the fight.
 wait_count 3 "^Arzkalin (casts|fails) "
 # The end of the fight, shown in the terminal, which still has the keyboard.
