@@ -9,23 +9,24 @@
 # PROGRAM is what the entry's Exec line starts; WL_INPUT is tests/window/wl_input, the mouse and
 # keyboard of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
 #   i3: i3 on an X server (Xvfb), with a configuration of its own; the terminal started from
-#     here, so that the game finds i3 through the root window
+#     here, so that the game finds i3 through the root window; clicks and keys from xdotool
 #   sway: sway headless with Xwayland (the game on X: both backends prefer it), the terminal
-#     started through sway (swaymsg exec), with sway's environment, as a launcher starts it
+#     started through sway (swaymsg exec), with sway's environment, as a launcher starts it;
+#     clicks and keys from wl_input, through sway's focus to Wayland and X windows alike
 #   wayland: sway headless without Xwayland: the game on Wayland (the SDL2 layer only; raylib
 #     needs X)
 #   terminals: xterm; lxterminal, one process for all its windows, one of them open before: the
-#     game's terminal is a second window of a process that started none of the game's, named by
-#     the same _NET_WM_PID; foot, a Wayland one
+#     lxterminal started for the game hands its command to that process and ends, and the
+#     game's terminal is its second window, both named by the same _NET_WM_PID; foot, Wayland's
 #   close: the window manager's close on the game's window in the middle of the fight ends the
 #     game within a second, status 0
 #   escape: after the fight, a click on the game's tile and Escape end it, status 0
 # The terminal records what the game writes through tee: neither lxterminal nor foot keeps a log.
 # sway runs as an unprivileged user (nobody when the test runs as root; sway refuses root), with
 # the terminal and the game, from copies in the test's folder (a build under /root is not theirs
-# to read). sway's Xwayland takes the first free display from :0: with Xwayland, sway runs in
-# mount and network namespaces of its own (root only), its /tmp private, so that its X server
-# meets no other.
+# to read); the program needs nothing else of the build. sway's Xwayland takes the first free
+# display from :0: with Xwayland, sway runs in mount and network namespaces of its own (root
+# only), its /tmp private, so that its X server meets no other, nor its sockets another's.
 # rows: i3_xterm_close i3_xterm_escape i3_lxterminal_close i3_lxterminal_escape
 # rows: sway_foot_close sway_foot_escape sway_xterm_close sway_xterm_escape
 # rows (sdl2): wayland_foot_close wayland_foot_escape
