@@ -70,6 +70,8 @@ player=$work/player
 { mkdir -m 755 "$player" "$player/home" && mkdir -m 700 "$player/runtime"; } || fail "no folder"
 cp "$program" "$player/$name" || fail "cannot copy the program"
 game_program=$player/$name
+# The game's processes: the test's copy of the program.
+game_processes() { pgrep -fx -- "$game_program"; }
 log=$player/terminal.log
 fail_logs+=("$log")
 title="Vorrhal terminal"
@@ -78,10 +80,10 @@ title="Vorrhal terminal"
 background="32 64 96"
 
 # The terminal's command: the program run through sh only to write down its exit status, its
-# output also into the record.
+# output and error also into the record.
 cat >"$player/play.sh" <<EOF
 #!/bin/sh
-{ "$game_program"; echo \$? >"$player/status"; } | tee "$log"
+{ "$game_program" 2>&1; echo \$? >"$player/status"; } | tee "$log"
 EOF
 chmod 755 "$player/play.sh"
 # lxterminal takes its colours from its configuration only.
@@ -270,8 +272,16 @@ x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window"
 
 # The menu, on the screen.
 menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_pixels[@]}"; }
+# windows: the windows the window manager has, one a line, for a failure's message.
+windows() {
+    wm_msg -t get_tree | jq -r '.. | objects | select(.window? != null or .pid? != null) |
+        "\(.name): \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height), full screen \(
+        .fullscreen_mode), focused \(.focused)"'
+}
 x11_wait_for 15 menu_shown ||
-    fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480))"
+    fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480));" \
+        "the game's processes '$(game_processes)', its exit status" \
+        "'$(cat "$player/status" 2>/dev/null)'; windows:" $'\n'"$(windows)"
 game_node=$(node "Combat Vorrhal") || fail "the window manager has no window for the game"
 if [[ $desktop == wayland ]]; then
     game_pid=$(jq -r '.pid' <<<"$game_node")
@@ -297,49 +307,51 @@ ms_since() {
     echo $(((${now//[.,]/} - ${1//[.,]/}) / 1000))
 }
 
-# rect NODE: its rectangle as "X Y WIDTH HEIGHT".
-rect() { jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"' <<<"$1"; }
-floating() { jq -e '.type == "floating_con" or .floating == "auto_on" or .floating == "user_on"' \
-    <<<"$1" >/dev/null; }
 # The terminal in front: it has the keyboard, its background shows on the screen, and the game's
 # window is a tile beside it on the screen; seen_at is when the screenshot that showed it was
-# taken. What is not so yet is in $not_yet.
+# taken. What is not so yet is in $not_yet. One look at the tree and one screenshot each time:
+# the sooner a look ends, the nearer seen_at is to what it saw.
 not_yet=
 terminal_in_front() {
-    local terminal_node x y w h gx gy gw gh
-    if ! terminal_node=$(node "$title"); then
-        not_yet="the window manager has no terminal window"
+    local focus focused window x y w h game full float gx gy gw gh
+    IFS=$'\t' read -r focus focused window x y w h game full float gx gy gw gh <<<"$(
+        wm_msg -t get_tree | jq -r --arg terminal "$title" '
+            [.. | objects | select(.window? != null or .pid? != null)] as $windows |
+            (first($windows[] | select(.name == $terminal)) // null) as $t |
+            (first($windows[] | select(.name == "Combat Vorrhal")) // null) as $g |
+            [(first(.. | objects | select(.focused? == true)) | .name), ($t.focused // false),
+                ($t.window // 0), ($t.rect // {x: 0, y: 0, width: 0, height: 0} |
+                .x, .y, .width, .height), ($g != null), ($g.fullscreen_mode // 0),
+                ($g.type == "floating_con" or $g.floating == "auto_on" or
+                    $g.floating == "user_on"),
+                ($g.rect // {x: 0, y: 0, width: 0, height: 0} | .x, .y, .width, .height)] |
+            @tsv')"
+    if [[ $focused != true ]]; then
+        not_yet="the focus is on '$focus'"
         return 1
     fi
-    if ! jq -e '.focused' <<<"$terminal_node" >/dev/null; then
-        not_yet="the focus is on '$(focused_name)'"
-        return 1
-    fi
-    if [[ $desktop == i3 ]] &&
-        [[ $(x11_active_window "$display") != $(jq -r .window <<<"$terminal_node") ]]; then
+    if [[ $desktop == i3 && $(x11_active_window "$display") != "$window" ]]; then
         not_yet="the active window is $(x11_active_window "$display"), not the terminal"
         return 1
     fi
-    read -r x y w h <<<"$(rect "$terminal_node")"
-    terminal_pixel="$((x + w * 3 / 4)) $((y + h / 2))"
-    shot "$player/fight.ppm" || return 1
-    seen_at=$EPOCHREALTIME
-    if ! x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background"; then
-        # shellcheck disable=SC2086 # X and Y
-        not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
-            $terminal_pixel) instead of its background ($background)"
-        return 1
-    fi
-    if ! game_node=$(node "Combat Vorrhal"); then
+    if [[ $game != true ]]; then
         not_yet="the game's window is gone"
         return 1
     fi
-    read -r gx gy gw gh <<<"$(rect "$game_node")"
-    if ! jq -e '.fullscreen_mode == 0' <<<"$game_node" >/dev/null || floating "$game_node" ||
+    if ((full != 0)) || [[ $float == true ]] ||
         ! ((gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= 1920 && gy + gh <= 1080)) ||
         ! ((gx >= x + w || gx + gw <= x || gy >= y + h || gy + gh <= y)); then
-        not_yet="the game's window is not a tile beside the terminal (full screen $(jq -r \
-            .fullscreen_mode <<<"$game_node"), at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
+        not_yet="the game's window is not a tile beside the terminal (full screen $full,"
+        not_yet+=" floating $float, at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
+        return 1
+    fi
+    shot "$player/fight.ppm" || return 1
+    seen_at=$EPOCHREALTIME
+    terminal_pixel="$((x + w * 3 / 4)) $((y + h / 2))"
+    # shellcheck disable=SC2086 # X and Y
+    if ! x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background"; then
+        not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
+            $terminal_pixel) instead of its background ($background)"
         return 1
     fi
     # What the window manager says is not yet what the screen shows (sway lays out anew once its
@@ -351,6 +363,7 @@ terminal_in_front() {
         not_yet="the terminal's background where the game's tile is ($game_pixel)"
         return 1
     fi
+    game_rect="$gx $gy $gw $gh"
 }
 # Within a second of SINCE, as the screen showed it: looked at until a look that began a second
 # after SINCE; in_front_ms is then when it was seen.
@@ -385,8 +398,6 @@ type_lines 2 '0 1 0'
 wait_count 1 '^Tovin le dieu casts Fire Ball$'
 wait_count 3 '^3\. Escape'
 
-# The game's processes: the test's copy of the program.
-game_processes() { pgrep -fx -- "$game_program"; }
 # The game has ended, with status 0, and nothing of it runs.
 ended_well() {
     x11_wait_for 5 test -s "$player/status" || fail "no exit status 5 s after the game ended"
@@ -416,7 +427,7 @@ terminal_in_front || fail "after the fight: $not_yet"
 x11_alive "$game_pid" || fail "the game ended with the fight"
 
 # A click on the game's tile gives it the keyboard, as on any tile.
-read -r gx gy gw gh <<<"$(rect "$game_node")"
+read -r gx gy gw gh <<<"$game_rect"
 click $((gx + gw / 2)) $((gy + gh / 2))
 game_focused() { node "Combat Vorrhal" | jq -e '.focused' >/dev/null; }
 x11_wait_for 5 game_focused || fail "a click on the game's tile left the focus on '$(focused_name)'"

@@ -447,10 +447,13 @@ x11_session_ended() { [[ -z $(x11_session_processes "$1") ]]; }
 # x11_display_processes DISPLAY PATTERN: the pids of the processes whose command line matches
 # PATTERN (as pgrep -f reads it) and that run on DISPLAY (or one of its screens, as xfwm4 names
 # it to what it starts), one a line: a process of the same name on another test's display is
-# left out.
+# left out, and so is one in other mount or network namespaces, where the same name is another
+# server's (as for the tiling test's sway, whose Xwayland takes :0 in namespaces of its own).
 x11_display_processes() {
     local process
     for process in $(pgrep -f -- "$2"); do
+        [[ $(readlink "/proc/$process/ns/mnt") == $(readlink /proc/self/ns/mnt) &&
+            $(readlink "/proc/$process/ns/net") == $(readlink /proc/self/ns/net) ]] || continue
         tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null |
             grep -qxE "DISPLAY=$1(\.[0-9]+)?" && echo "$process"
     done
