@@ -118,7 +118,7 @@ std::vector<int> ancestor_pids() {
 
 std::string ipc_socket(const std::string& from_display) {
     for (const char* name : {"SWAYSOCK", "I3SOCK"}) {
-        const std::string path = variable(name);
+        std::string path = variable(name);
         if (!path.empty()) {
             return path;
         }
