@@ -337,10 +337,12 @@ x11_start_session_bus() {
 # x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
 # metacity, kwin (KDE's kwin_x11), kwin-composite (kwin_x11 as a desktop runs it), xfwm4 (Xfce's)
-# or mutter (GNOME's); the last four run on a session bus of their own (x11_start_session_bus),
-# kwin and xfwm4 without compositing, kwin-composite and mutter compositing (with OpenGL, in
-# software without a GPU), kwin-composite once its compositor says it is active. Its pid goes to
-# WORKDIR/wm.pid (for x11_stop_wm), its output to WORKDIR/wm.log.
+# mutter (GNOME's) or i3 (a tiling one, with a configuration of its own, WORKDIR/i3.config: no
+# bar, no wizard, its command socket under WORKDIR); kwin, kwin-composite, xfwm4 and mutter run on
+# a session bus of their own (x11_start_session_bus), kwin and xfwm4 without compositing,
+# kwin-composite and mutter compositing (with OpenGL, in software without a GPU), kwin-composite
+# once its compositor says it is active. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its
+# output to WORKDIR/wm.log.
 x11_start_wm() {
     local dir=$1 display=$2 wm=$3
     local -a command session=()
@@ -351,6 +353,12 @@ x11_start_wm() {
     kwin-composite) command=(kwin_x11 --replace) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    i3)
+        # Given a configuration, i3 neither asks to write one nor starts a bar.
+        printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$dir/i3.config" &&
+            mkdir -m 700 "$dir/i3-runtime" || return 1
+        command=(i3 -c "$dir/i3.config") && session=(XDG_RUNTIME_DIR="$dir/i3-runtime")
+        ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
@@ -443,10 +451,13 @@ x11_session_ended() { [[ -z $(x11_session_processes "$1") ]]; }
 # x11_display_processes DISPLAY PATTERN: the pids of the processes whose command line matches
 # PATTERN (as pgrep -f reads it) and that run on DISPLAY (or one of its screens, as xfwm4 names
 # it to what it starts), one a line: a process of the same name on another test's display is
-# left out.
+# left out, and so is one in other mount or network namespaces, where the same name is another
+# server's (as for the tiling test's sway, whose Xwayland takes :0 in namespaces of its own).
 x11_display_processes() {
     local process
     for process in $(pgrep -f -- "$2"); do
+        [[ $(readlink "/proc/$process/ns/mnt") == $(readlink /proc/self/ns/mnt) &&
+            $(readlink "/proc/$process/ns/net") == $(readlink /proc/self/ns/net) ]] || continue
         tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null |
             grep -qxE "DISPLAY=$1(\.[0-9]+)?" && echo "$process"
     done

@@ -1,0 +1,438 @@
+#!/usr/bin/env bash
+# A player on a tiling desktop, whose window manager never minimises: the program started in a
+# terminal as its menu entry starts it, a held click on "Play", and the game must make way.
+# Within a second of the fight's first turn menu in the terminal's record, the terminal is on
+# the screen, uncovered, and has the keyboard: the fight is typed into whatever has the focus
+# and read back from that record; the game's window is still on the screen, a tile beside the
+# terminal. Then the game is ended the way the row says, and nothing of it may be left running.
+#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_INPUT
+# PROGRAM is what the entry's Exec line starts; WL_INPUT is tests/window/wl_input, the mouse and
+# keyboard of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
+#   i3: i3 on an X server (Xvfb), with a configuration of its own; the terminal started from
+#     here, so that the game finds i3 through the root window; clicks and keys from xdotool
+#   sway: sway headless with Xwayland (the game on X: both backends prefer it), the terminal
+#     started through sway (swaymsg exec), with sway's environment, as a launcher starts it;
+#     clicks and keys from wl_input, through sway's focus to Wayland and X windows alike
+#   wayland: sway headless without Xwayland: the game on Wayland (the SDL2 layer only; raylib
+#     needs X)
+#   terminals: xterm; lxterminal, one process for all its windows, one of them open before: the
+#     lxterminal started for the game hands its command to that process and ends, and the
+#     game's terminal is its second window, both named by the same _NET_WM_PID; foot, Wayland's
+#   close: the window manager's close on the game's window in the middle of the fight ends the
+#     game within a second, status 0
+#   escape: after the fight, a click on the game's tile and Escape end it, status 0
+# The terminal records what the game writes through tee: neither lxterminal nor foot keeps a log.
+# sway runs as an unprivileged user (nobody when the test runs as root; sway refuses root), with
+# the terminal and the game, from copies in the test's folder (a build under /root is not theirs
+# to read); the program needs nothing else of the build. sway's Xwayland takes the first free
+# display from :0: with Xwayland, sway runs in mount and network namespaces of its own (root
+# only), its /tmp private, so that its X server meets no other, nor its sockets another's.
+# rows: i3_xterm_close i3_xterm_escape i3_lxterminal_close i3_lxterminal_escape
+# rows: sway_foot_close sway_foot_escape sway_xterm_close sway_xterm_escape
+# rows (sdl2): wayland_foot_close wayland_foot_escape
+set -u
+case_name=$1
+program=$2
+entry=$3
+wl_input=$4
+name=$(basename "$program")
+# shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
+source "$(dirname "$0")/../window/x11_helpers.sh"
+
+IFS=_ read -r desktop terminal ending <<<"$case_name"
+case $desktop:$terminal in
+i3:xterm | i3:lxterminal | sway:foot | sway:xterm | wayland:foot) ;;
+*) fail "unknown row" ;;
+esac
+case $ending in
+close | escape) ;;
+*) fail "unknown row" ;;
+esac
+[[ $desktop == wayland && ${ARENA_BACKEND:-SDL2} == RAYLIB ]] &&
+    fail "raylib needs X: this row is for the SDL2 layer"
+
+grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
+tools=(jq "$X11_SHOT" "$terminal" tee)
+case $desktop in
+i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
+sway) tools+=(sway swaymsg grim "$wl_input" Xwayland unshare nsenter) ;;
+wayland) tools+=(sway swaymsg grim "$wl_input") ;;
+esac
+((EUID != 0)) || tools+=(setpriv)
+x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
+if [[ $desktop == sway ]] && ((EUID != 0)); then
+    skip "sway's Xwayland runs in namespaces of its own here, which need root"
+fi
+
+# The player's folder: the copies of what the player's processes run, the terminal's record,
+# the game's exit status, their home and runtime folders.
+player=$work/player
+{ mkdir -m 755 "$player" "$player/home" && mkdir -m 700 "$player/runtime"; } || fail "no folder"
+cp "$program" "$player/$name" || fail "cannot copy the program"
+game_program=$player/$name
+# The game's processes: the test's copy of the program.
+game_processes() { pgrep -fx -- "$game_program"; }
+log=$player/terminal.log
+fail_logs+=("$log")
+title="Vorrhal terminal"
+# A pixel of the terminal's background, clear of the text (no line of the fight is wider than a
+# third of a tile): 32 64 96 on every terminal.
+background="32 64 96"
+
+# The terminal's command: the program run through sh only to write down its exit status, its
+# output and error also into the record.
+cat >"$player/play.sh" <<EOF
+#!/bin/sh
+{ "$game_program" 2>&1; echo \$? >"$player/status"; } | tee "$log"
+EOF
+chmod 755 "$player/play.sh"
+# lxterminal takes its colours from its configuration only.
+mkdir -p "$player/home/.config/lxterminal"
+printf '[general]\nbgcolor=#204060\nfgcolor=#ffffff\n' \
+    >"$player/home/.config/lxterminal/lxterminal.conf"
+case $terminal in
+xterm) terminal_command=(xterm -T "$title" -bg '#204060' -fg white -e "$player/play.sh") ;;
+lxterminal) terminal_command=(lxterminal --title="$title" -e "$player/play.sh") ;;
+foot)
+    terminal_command=(foot --title="$title" -o colors.background=204060
+        -o colors.foreground=ffffff "$player/play.sh")
+    ;;
+esac
+
+# The desktop. A sway session's tools run through session, as the player, inside sway's
+# namespaces when it has them.
+sway_pid=
+as_player=()
+player_uid=$EUID
+if ((EUID == 0)); then
+    as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    player_uid=65534
+fi
+session_variables=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$player/home" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$player/runtime" NO_AT_BRIDGE=1)
+session() {
+    local -a enter=()
+    [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net)
+    "${enter[@]}" "${as_player[@]}" env -i "${session_variables[@]}" "$@"
+}
+
+# The processes of the sway session: those that run with its runtime folder, one a line.
+session_processes() {
+    local process variables
+    for process in /proc/[0-9]*; do
+        mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
+        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$player/runtime "* ]] &&
+            echo "${process#/proc/}"
+    done
+    return 0
+}
+# Ends what runs in the sway session, sway last, so that its namespaces go with it.
+stop_session() {
+    local process
+    [[ -n $sway_pid ]] || return 0
+    for process in $(session_processes); do
+        [[ $process == "$sway_pid" ]] || kill -9 "$process" 2>/dev/null
+    done
+    kill "$sway_pid" 2>/dev/null
+    x11_wait_for 2 x11_gone "$sway_pid" || kill -9 "$sway_pid" 2>/dev/null
+}
+on_exit stop_session
+
+sway_running() { session swaymsg -t get_version >/dev/null 2>&1; }
+find_sway_sockets() {
+    local socket
+    for socket in "$player"/runtime/*; do
+        case $socket in
+        */sway-ipc.*.sock) sway_socket=$socket ;;
+        */wayland-[0-9] | */wayland-[0-9][0-9]) wayland_socket=${socket##*/} ;;
+        esac
+    done
+    [[ -n $sway_socket && -n $wayland_socket ]]
+}
+start_sway() {
+    local xwayland=disable
+    local -a isolate=()
+    [[ $desktop == sway ]] && xwayland=enable
+    printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" >"$player/sway.config"
+    cp "$wl_input" "$player/wl_input" || fail "cannot copy wl_input"
+    chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
+    chmod 711 "$work"
+    if [[ $desktop == sway ]]; then
+        # A private /tmp, the test's folder in it where it was.
+        mkdir "$work/tmp"
+        # shellcheck disable=SC2016 # that sh expands them
+        isolate=(unshare --mount --net -- sh -c '
+            mount --make-rprivate / && mount -t tmpfs -o mode=1777 tmpfs "$1/tmp" || exit 1
+            case $1 in
+            /tmp/*) mkdir -p "$1/tmp/${1#/tmp/}" && mount --bind "$1" "$1/tmp/${1#/tmp/}" ||
+                exit 1 ;;
+            esac
+            mount --rbind "$1/tmp" /tmp && shift && exec "$@"' sh "$work")
+    fi
+    "${isolate[@]}" "${as_player[@]}" env -i "${session_variables[@]}" WLR_BACKENDS=headless \
+        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$player/sway.config" \
+        >"$work/sway.log" 2>&1 </dev/null &
+    sway_pid=$!
+    sway_socket=
+    wayland_socket=
+    fail_logs+=("$work/sway.log")
+    x11_wait_for 10 find_sway_sockets || fail "sway did not start"
+    session_variables+=(SWAYSOCK="$sway_socket" WAYLAND_DISPLAY="$wayland_socket")
+    x11_wait_for 10 sway_running || fail "sway does not answer"
+}
+
+if [[ $desktop == i3 ]]; then
+    e2e_start_xvfb
+    x11_start_wm "$work" "$display" i3 || fail "no window manager"
+    wm_msg() { DISPLAY=$display timeout 5 i3-msg "$@"; }
+    shot() { x11_screenshot "$display" "$1"; }
+else
+    start_sway
+    wm_msg() { session timeout 5 swaymsg "$@"; }
+    shot() { session grim -t ppm "$1"; }
+    # The player's mouse and keyboard, there before the game and for as long as the row lasts,
+    # as a player's are. On SDL 2.26 the game on Wayland was seen to die of SIGSEGV inside SDL
+    # when the seat's first keyboard appeared under its window (wtype's, in 2 runs of 6).
+    mkfifo "$work/input.in"
+    exec 5<>"$work/input.in"
+    session "$player/wl_input" 1920 1080 <"$work/input.in" 5>&- >"$work/input.out" \
+        2>"$work/input.err" &
+    fail_logs+=("$work/input.err")
+fi
+# input COMMAND...: one command each to wl_input, waited for until the compositor has it.
+input_commands=0
+input() {
+    local command
+    for command in "$@"; do
+        echo "$command" >&5
+        input_commands=$((input_commands + 1))
+        x11_wait_line "$work/input.out" '^ok$' 5 "$input_commands" ||
+            fail "wl_input did not take '$command': $(cat "$work/input.err")"
+    done
+}
+click() {
+    if [[ $desktop == i3 ]]; then
+        x11_held_click "$display" "$1" "$2"
+    else
+        input "move $1 $2" press
+        sleep 0.1
+        input release
+    fi
+}
+
+# The window manager's tree: the node of the window named $1 (a container, tiled or floating).
+node() {
+    wm_msg -t get_tree | jq -c --arg name "$1" \
+        'first(.. | objects | select(.name? == $name and (.window? != null or .pid? != null)))' |
+        grep .
+}
+focused_name() {
+    wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
+}
+
+# type_lines LINE...: each line and Return, typed into whatever has the focus.
+type_lines() {
+    local line
+    for line in "$@"; do
+        if [[ $desktop == i3 ]]; then
+            DISPLAY=$display timeout 5 xdotool type --delay 20 "$line"$'\n'
+        else
+            input "type $line" "key Return"
+        fi
+    done
+}
+press_escape() {
+    if [[ $desktop == i3 ]]; then
+        x11_key "$display" Escape
+    else
+        input "key Escape"
+    fi
+}
+
+# The terminal, as a launcher starts it: from here on i3, through sway on sway. lxterminal's
+# first window, open before, is the player's own; the game's terminal is then its second.
+run_terminal() {
+    if [[ $desktop == i3 ]]; then
+        HOME=$player/home XDG_CONFIG_HOME=$player/home/.config NO_AT_BRIDGE=1 DISPLAY=$display \
+            "$@" >>"$work/terminal.out" 2>&1 </dev/null &
+    else
+        printf '#!/bin/sh\nexec' >"$player/terminal.sh"
+        printf ' %q' "$@" >>"$player/terminal.sh"
+        chmod 755 "$player/terminal.sh"
+        wm_msg exec "$player/terminal.sh" >/dev/null || fail "sway did not start the terminal"
+    fi
+}
+fail_logs+=("$work/terminal.out")
+if [[ $terminal == lxterminal ]]; then
+    run_terminal lxterminal --title="idle terminal"
+    x11_wait_for 10 node "idle terminal" >/dev/null || fail "no first lxterminal window"
+fi
+run_terminal "${terminal_command[@]}"
+x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window"
+
+# The menu, on the screen.
+menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_pixels[@]}"; }
+# windows: the windows the window manager has, one a line, for a failure's message.
+windows() {
+    wm_msg -t get_tree | jq -r '.. | objects | select(.window? != null or .pid? != null) |
+        "\(.name): \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height), full screen \(
+        .fullscreen_mode), focused \(.focused)"'
+}
+x11_wait_for 15 menu_shown ||
+    fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480));" \
+        "the game's processes '$(game_processes)', its exit status" \
+        "'$(cat "$player/status" 2>/dev/null)'; windows:" $'\n'"$(windows)"
+game_node=$(node "Combat Vorrhal") || fail "the window manager has no window for the game"
+if [[ $desktop == wayland ]]; then
+    game_pid=$(jq -r '.pid' <<<"$game_node")
+    game_criteria="[pid=$game_pid]"
+else
+    game_window=$(jq -r '.window' <<<"$game_node")
+    if [[ $desktop == i3 ]]; then
+        game_pid=$(x11_window_pid "$display" "$game_window")
+    else
+        game_pid=$(jq -r '.pid' <<<"$game_node")
+    fi
+    game_criteria="[id=$game_window]"
+fi
+[[ $game_pid =~ ^[0-9]+$ ]] || fail "the game's window names no process"
+pid=$game_pid # ended by the clean-up if still there
+
+count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
+has_count() { (($(count "$2") >= $1)); }
+wait_count() { x11_wait_for 10 has_count "$1" "$2" || fail "the terminal never showed $1 x '$2'"; }
+# ms_since TIME: milliseconds from TIME (an EPOCHREALTIME) to now.
+ms_since() {
+    local now=$EPOCHREALTIME
+    echo $(((${now//[.,]/} - ${1//[.,]/}) / 1000))
+}
+
+# The terminal in front: it has the keyboard, its background shows on the screen, and the game's
+# window is a tile beside it on the screen; seen_at is when the screenshot that showed it was
+# taken. What is not so yet is in $not_yet. One look at the tree and one screenshot each time:
+# the sooner a look ends, the nearer seen_at is to what it saw.
+not_yet=
+terminal_in_front() {
+    local focus focused window x y w h game full float gx gy gw gh
+    IFS=$'\t' read -r focus focused window x y w h game full float gx gy gw gh <<<"$(
+        wm_msg -t get_tree | jq -r --arg terminal "$title" '
+            [.. | objects | select(.window? != null or .pid? != null)] as $windows |
+            (first($windows[] | select(.name == $terminal)) // null) as $t |
+            (first($windows[] | select(.name == "Combat Vorrhal")) // null) as $g |
+            [(first(.. | objects | select(.focused? == true)) | .name), ($t.focused // false),
+                ($t.window // 0), ($t.rect // {x: 0, y: 0, width: 0, height: 0} |
+                .x, .y, .width, .height), ($g != null), ($g.fullscreen_mode // 0),
+                ($g.type == "floating_con" or $g.floating == "auto_on" or
+                    $g.floating == "user_on"),
+                ($g.rect // {x: 0, y: 0, width: 0, height: 0} | .x, .y, .width, .height)] |
+            @tsv')"
+    if [[ $focused != true ]]; then
+        not_yet="the focus is on '$focus'"
+        return 1
+    fi
+    if [[ $desktop == i3 && $(x11_active_window "$display") != "$window" ]]; then
+        not_yet="the active window is $(x11_active_window "$display"), not the terminal"
+        return 1
+    fi
+    if [[ $game != true ]]; then
+        not_yet="the game's window is gone"
+        return 1
+    fi
+    if ((full != 0)) || [[ $float == true ]] ||
+        ! ((gw > 0 && gh > 0 && gx >= 0 && gy >= 0 && gx + gw <= 1920 && gy + gh <= 1080)) ||
+        ! ((gx >= x + w || gx + gw <= x || gy >= y + h || gy + gh <= y)); then
+        not_yet="the game's window is not a tile beside the terminal (full screen $full,"
+        not_yet+=" floating $float, at $gx $gy ${gw}x$gh, the terminal at $x $y ${w}x$h)"
+        return 1
+    fi
+    shot "$player/fight.ppm" || return 1
+    seen_at=$EPOCHREALTIME
+    terminal_pixel="$((x + w * 3 / 4)) $((y + h / 2))"
+    # shellcheck disable=SC2086 # X and Y
+    if ! x11_has_pixels "$player/fight.ppm" "$terminal_pixel $background"; then
+        not_yet="the terminal is not shown: at $terminal_pixel, $(x11_pixel "$player/fight.ppm" \
+            $terminal_pixel) instead of its background ($background)"
+        return 1
+    fi
+    # What the window manager says is not yet what the screen shows (sway lays out anew once its
+    # clients have drawn at their new sizes): the game's tile, on the screen, is not the
+    # terminal's.
+    game_pixel="$((gx + gw / 2)) $((gy + gh / 2))"
+    # shellcheck disable=SC2086 # X and Y
+    if [[ $(x11_pixel "$player/fight.ppm" $game_pixel) == "$background" ]]; then
+        not_yet="the terminal's background where the game's tile is ($game_pixel)"
+        return 1
+    fi
+    game_rect="$gx $gy $gw $gh"
+}
+# Within a second of SINCE, as the screen showed it: looked at until a look that began a second
+# after SINCE; in_front_ms is then when it was seen.
+in_front_within_a_second() {
+    local since=$1 started
+    in_front_ms=
+    while :; do
+        started=$(ms_since "$since")
+        if terminal_in_front; then
+            in_front_ms=$(((${seen_at//[.,]/} - ${since//[.,]/}) / 1000))
+            ((in_front_ms <= 1000)) && return 0
+            not_yet="it was first seen $in_front_ms ms after"
+            return 1
+        fi
+        ((started < 1000)) || return 1
+    done
+}
+
+click 960 540
+wait_count 1 '^3\. Escape'
+menu_at=$EPOCHREALTIME
+in_front_within_a_second "$menu_at" ||
+    fail "the terminal is not in front a second after the first turn menu: $not_yet"
+echo "the terminal in front $in_front_ms ms after the first turn menu was seen"
+
+# The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
+# not offer. Enemies cannot take the hero's 65 health and shield in these three passes.
+type_lines 1
+wait_count 6 '^Combinaison : '
+wait_count 2 '^3\. Escape'
+type_lines 2 '0 1 0'
+wait_count 1 '^Tovin le dieu casts Fire Ball$'
+wait_count 3 '^3\. Escape'
+
+# The game has ended, with status 0, and nothing of it runs.
+ended_well() {
+    x11_wait_for 5 test -s "$player/status" || fail "no exit status 5 s after the game ended"
+    [[ $(cat "$player/status") == 0 ]] || fail "exit status '$(cat "$player/status")'"
+    local left
+    left=$(game_processes)
+    [[ -z $left ]] || fail "processes of the game left: $left"
+}
+
+if [[ $ending == close ]]; then
+    wm_msg "$game_criteria kill" >/dev/null || fail "the window manager did not close the window"
+    closed_at=$EPOCHREALTIME
+    x11_wait_for -every 20 10 x11_gone "$game_pid" ||
+        fail "the game still runs 10 s after the close"
+    ended_ms=$(ms_since "$closed_at")
+    ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
+    ended_well
+    echo "ok: $name $case_name (ended $ended_ms ms after the close)"
+    exit 0
+fi
+
+type_lines 4
+# The pass ends with Arzkalin's third turn, and with it the fight.
+wait_count 3 "^Arzkalin (casts|fails) "
+# The end of the fight, shown in the terminal, which still has the keyboard.
+terminal_in_front || fail "after the fight: $not_yet"
+x11_alive "$game_pid" || fail "the game ended with the fight"
+
+# A click on the game's tile gives it the keyboard, as on any tile.
+read -r gx gy gw gh <<<"$game_rect"
+click $((gx + gw / 2)) $((gy + gh / 2))
+game_focused() { node "Combat Vorrhal" | jq -e '.focused' >/dev/null; }
+x11_wait_for 5 game_focused || fail "a click on the game's tile left the focus on '$(focused_name)'"
+press_escape
+x11_wait_for 5 x11_gone "$game_pid" || fail "the game still runs 5 s after Escape"
+ended_well
+(($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
+echo "ok: $name $case_name"
