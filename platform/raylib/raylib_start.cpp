@@ -37,7 +37,7 @@ struct Polls {
     event_waiting::Waiting waiting;
     bool watched = false;              // the watch on raylib's connection counts the presses
     unsigned long presses_handled = 0; // left presses GLFW had handled when the last poll ended
-    bool left_pressed = false;         // IsMouseButtonPressed(MOUSE_BUTTON_LEFT) until the next
+    bool left_pressed = false;         // IsMouseButtonPressed(LEFT) until the next poll
 };
 
 Polls polls;
