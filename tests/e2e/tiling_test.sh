@@ -110,6 +110,16 @@ if ((EUID == 0)); then
 fi
 session_variables=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$player/home" LANG=C.UTF-8
     XDG_RUNTIME_DIR="$player/runtime" NO_AT_BRIDGE=1)
+# A sanitizer build's settings reach the player's game too, its leak suppressions from a copy
+# the player can read. On Wayland, SDL's Wayland driver and Mesa's EGL, which SDL unloads before
+# the leak check can name it, keep allocations until exit: the X11 rows check the game's own.
+cp "$X11_HELPERS_DIR/lsan.supp" "$player/lsan.supp" || fail "cannot copy the suppressions"
+lsan_options="suppressions=$player/lsan.supp:print_suppressions=0"
+[[ $desktop == wayland ]] && lsan_options+=:detect_leaks=0
+session_variables+=(LSAN_OPTIONS="$lsan_options")
+for variable in ASAN_OPTIONS UBSAN_OPTIONS; do
+    [[ -n ${!variable:-} ]] && session_variables+=("$variable=${!variable}")
+done
 session() {
     local -a enter=()
     [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net)
