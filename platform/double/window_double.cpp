@@ -40,6 +40,8 @@ struct State {
     bool minimized = false;
     bool focused = true;
     bool exposed = false;
+    int events_fd = -1;
+    int events_held = 0;
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -190,6 +192,11 @@ void set_window_focused(bool focused) { state.focused = focused; }
 
 void expose_window() { state.exposed = true; }
 
+void set_window_events(int fd, int held_before_sleeps) {
+    state.events_fd = fd;
+    state.events_held = held_before_sleeps;
+}
+
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
 const std::vector<Call>& calls() { return state.calls; }
@@ -255,8 +262,18 @@ bool prepare_full_screen() {
 // Recorded, to pin where the game's fight turns the window's event waiting off and on.
 void window_in_fight(bool on) { record("window_in_fight", format(on)); }
 
-// No display: the fight's waits look at the double at the menu's pace.
-int window_events_fd() { return -1; }
+int window_events_fd() { return state.events_fd; }
+
+bool window_events_before_sleep() {
+    const bool sleep = state.events_held == 0;
+    state.events_held -= sleep ? 0 : 1;
+    record("window_events_before_sleep", {}, format(sleep));
+    return sleep;
+}
+
+void window_events_after_sleep(bool readable) {
+    record("window_events_after_sleep", format(readable));
+}
 
 bool window_exposed() {
     const bool exposed = state.exposed;

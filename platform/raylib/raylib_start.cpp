@@ -96,6 +96,11 @@ bool window_exposed() { return raylib_x11::take_exposure(); }
 
 int window_events_fd() { return raylib_x11::connection_fd(); }
 
+// Xlib reads the connection inside GLFW's poll.
+bool window_events_before_sleep() { return true; }
+
+void window_events_after_sleep(bool /*readable*/) {}
+
 //------------------------------------------------------------------------------------------------
 // Every press counts. raylib compares the button's state between two polls, so a press whose
 // release GLFW handles in the same poll is lost: a click shorter than a frame, and the click that

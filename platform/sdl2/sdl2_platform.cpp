@@ -3,6 +3,7 @@
 // goes through SDL's software renderer straight into the window's framebuffer, which keeps its
 // pixels between frames: a frame that repeats the last one is neither drawn nor presented.
 #include "raylib.h"
+#include "sdl2_wayland.hpp"
 #include "sdl2_x11.hpp"
 #include "window_error.hpp"
 #include "window_layer.hpp"
@@ -427,8 +428,22 @@ void window_in_fight(bool on) {
 bool window_exposed() { return false; }
 
 int window_events_fd() {
-    return platform.x11 && platform.window != nullptr ? sdl2_x11::connection_fd(platform.window)
-                                                      : -1;
+    if (platform.window == nullptr) {
+        return -1;
+    }
+    return platform.x11 ? sdl2_x11::connection_fd(platform.window)
+                        : sdl2_wayland::connection_fd(platform.window);
+}
+
+// Xlib reads its connection inside SDL's poll; libwayland wants its reader to announce itself.
+bool window_events_before_sleep() {
+    return platform.x11 || sdl2_wayland::prepare_read(platform.window);
+}
+
+void window_events_after_sleep(bool readable) {
+    if (!platform.x11) {
+        sdl2_wayland::end_read(readable);
+    }
 }
 
 void InitWindow(int width, int height, const char* title) {
