@@ -1,0 +1,225 @@
+// A player's input in a Wayland session, from outside the program, through the virtual devices
+// of wlroots' compositors (sway): zwlr_virtual_pointer_manager_v1 and
+// zwp_virtual_keyboard_manager_v1, which GNOME's and KDE's compositors do not offer. Each device
+// joins the seat for the command and leaves it as the command ends.
+//   wl_input click X Y WIDTH HEIGHT [HOLD_MS]
+//     a pointer moves to X, Y of an output layout WIDTH by HEIGHT pixels and holds the left
+//     button down for HOLD_MS milliseconds (100 unless told);
+//   wl_input key HOLD_MS
+//     a keyboard with a keymap of one key, "1", and no layout name (as wtype's and other virtual
+//     keyboards' keymaps are) presses the key, says "held" on standard output once the
+//     compositor has the press, holds it HOLD_MS milliseconds and releases it.
+// On $WAYLAND_DISPLAY. Exit 0 once the compositor has had the last request, 1 when it offers no
+// such device, 2 on a usage error or a lost connection.
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// The four interfaces, as the protocols' XML declares their requests; neither device has
+// events. The signatures are wayland-scanner's: "?o" a nullable object, "o" an object, "n" a
+// new id, "u" an unsigned integer, "h" a file descriptor, "f" a fixed-point number. (wl_message
+// takes its types as a pointer to a mutable array.)
+const wl_interface* no_types[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+extern const wl_interface pointer_interface;
+extern const wl_interface keyboard_interface;
+const wl_interface* create_pointer_types[] = {&wl_seat_interface, &pointer_interface};
+const wl_interface* create_keyboard_types[] = {&wl_seat_interface, &keyboard_interface};
+
+const wl_message pointer_requests[] = {
+    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
+    {"button", "uuu", no_types},   {"axis", "uuf", no_types},
+    {"frame", "", no_types},       {"axis_source", "u", no_types},
+    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
+    {"destroy", "", no_types},
+};
+const wl_message pointer_manager_requests[] = {
+    {"create_virtual_pointer", "?on", create_pointer_types},
+    {"destroy", "", no_types},
+};
+const wl_message keyboard_requests[] = {
+    {"keymap", "uhu", no_types},
+    {"key", "uuu", no_types},
+    {"modifiers", "uuuu", no_types},
+    {"destroy", "", no_types},
+};
+const wl_message keyboard_manager_requests[] = {
+    {"create_virtual_keyboard", "on", create_keyboard_types},
+};
+
+const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
+                                        pointer_requests,          0, nullptr};
+const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
+                                                pointer_manager_requests,          0, nullptr};
+const wl_interface keyboard_interface = {"zwp_virtual_keyboard_v1", 1, 4,
+                                         keyboard_requests,         0, nullptr};
+const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                                 keyboard_manager_requests,         0, nullptr};
+
+// Request numbers, in the order above.
+enum PointerRequest : std::uint32_t { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, DESTROY = 8 };
+enum KeyboardRequest : std::uint32_t { KEYMAP = 0, KEY = 1, KEYBOARD_DESTROY = 3 };
+constexpr std::uint32_t CREATE = 0; // either manager's
+constexpr std::uint32_t BTN_LEFT = 0x110;
+constexpr std::uint32_t KEY_1 = 2; // evdev's number; the keymap's keycode is 8 more
+
+// One key with one level: self-contained, so that the compositor needs no keymap files of its
+// own to compile it.
+constexpr const char* KEYMAP_TEXT = R"(xkb_keymap {
+    xkb_keycodes "one" { minimum = 8; maximum = 255; <K1> = 10; };
+    xkb_types "one" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
+    xkb_compatibility "one" { };
+    xkb_symbols "one" { key <K1> { [ 1 ] }; };
+};
+)";
+
+struct Globals {
+    wl_seat* seat = nullptr;
+    wl_proxy* manager = nullptr;
+    const wl_interface* wanted = nullptr;
+};
+
+void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t /*version*/) {
+    auto* globals = static_cast<Globals*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
+        globals->seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    } else if (std::strcmp(interface, globals->wanted->name) == 0) {
+        globals->manager =
+            static_cast<wl_proxy*>(wl_registry_bind(registry, name, globals->wanted, 1));
+    }
+}
+
+void global_remove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
+
+const wl_registry_listener registry_listener = {global, global_remove};
+
+std::uint32_t now_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
+}
+
+void sleep_ms(long ms) {
+    const timespec pause{ms / 1000, (ms % 1000) * 1'000'000};
+    nanosleep(&pause, nullptr);
+}
+
+bool number(const char* text, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= 0;
+}
+
+std::uint32_t u(long value) { return static_cast<std::uint32_t>(value); }
+
+// Roundtrips that fail mean the connection is gone.
+bool settle(wl_display* display) { return wl_display_roundtrip(display) >= 0; }
+
+bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&at)[5]) {
+    wl_proxy* pointer =
+        wl_proxy_marshal_constructor(manager, CREATE, &pointer_interface, seat, nullptr);
+    // The seat gains a pointer: let the program bind it before the pointer moves.
+    bool ok = settle(display);
+    sleep_ms(100);
+    wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), u(at[0]), u(at[1]), u(at[2]), u(at[3]));
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    sleep_ms(50);
+    wl_proxy_marshal(pointer, BUTTON, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    sleep_ms(at[4]);
+    wl_proxy_marshal(pointer, BUTTON, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    wl_proxy_marshal(pointer, DESTROY);
+    wl_proxy_destroy(pointer);
+    return settle(display) && ok;
+}
+
+bool hold_key(wl_display* display, wl_proxy* manager, wl_seat* seat, long hold_ms) {
+    wl_proxy* keyboard =
+        wl_proxy_marshal_constructor(manager, CREATE, &keyboard_interface, seat, nullptr);
+    const std::size_t size = std::strlen(KEYMAP_TEXT) + 1;
+    const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, KEYMAP_TEXT, size) != static_cast<ssize_t>(size)) {
+        std::perror("wl_input: keymap");
+        return false;
+    }
+    wl_proxy_marshal(keyboard, KEYMAP, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
+    close(fd);
+    bool ok = settle(display);
+    wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_1, WL_KEYBOARD_KEY_STATE_PRESSED);
+    ok = ok && settle(display);
+    std::printf("held\n");
+    std::fflush(stdout);
+    sleep_ms(hold_ms);
+    wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_1, WL_KEYBOARD_KEY_STATE_RELEASED);
+    ok = ok && settle(display);
+    wl_proxy_marshal(keyboard, KEYBOARD_DESTROY);
+    wl_proxy_destroy(keyboard);
+    return settle(display) && ok;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: wl_input click X Y WIDTH HEIGHT [HOLD_MS]\n"
+                         "       wl_input key HOLD_MS\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    long at[5] = {0, 0, 0, 0, 100}; // x, y, width, height, hold
+    long hold_ms = 0;
+    if (command == "click") {
+        if (argc != 6 && argc != 7) {
+            return usage();
+        }
+        for (int i = 2; i < argc; ++i) {
+            if (!number(argv[i], at[i - 2])) {
+                return usage();
+            }
+        }
+        if (at[0] >= at[2] || at[1] >= at[3]) {
+            return usage();
+        }
+    } else if (command != "key" || argc != 3 || !number(argv[2], hold_ms)) {
+        return usage();
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "wl_input: cannot connect to the Wayland display\n");
+        return 2;
+    }
+    Globals globals;
+    globals.wanted = command == "click" ? &pointer_manager_interface : &keyboard_manager_interface;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, &globals);
+    wl_display_roundtrip(display);
+    if (globals.manager == nullptr || globals.seat == nullptr) {
+        std::fprintf(stderr, "wl_input: the compositor offers no %s\n", globals.wanted->name);
+        wl_display_disconnect(display);
+        return 1;
+    }
+    const bool done = command == "click"
+                          ? click(display, globals.manager, globals.seat, at)
+                          : hold_key(display, globals.manager, globals.seat, hold_ms);
+    wl_display_disconnect(display);
+    if (!done) {
+        std::fprintf(stderr, "wl_input: lost the connection to the Wayland display\n");
+        return 2;
+    }
+    return 0;
+}
