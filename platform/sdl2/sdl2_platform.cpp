@@ -70,6 +70,10 @@ struct Platform {
     bool next_frame_waits = false;
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
+    // Off X11, the frames that present even an unchanged picture: the first frame presented after
+    // SDL resized the window was seen to reach sway black (a start in four, with several
+    // starting at once), and the same frame presented once more shows.
+    int present_again = 0;
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
 
     window_logic::MouseButtons buttons;
@@ -370,6 +374,7 @@ void poll_events() {
             platform.close_requested = true;
         } else if (window_event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             platform.shown.clear(); // SDL gives the renderer a new framebuffer
+            platform.present_again = platform.x11 ? 0 : 2;
         } else if (window_event == SDL_WINDOWEVENT_EXPOSED) {
             platform.expose = true; // uncovered, restored or mapped again
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -377,7 +382,8 @@ void poll_events() {
         }
     }
     window_logic::mouse_end_poll(platform.buttons);
-    platform.next_frame_waits = platform.menu_waits && platform.buttons.pressed == 0;
+    platform.next_frame_waits =
+        platform.menu_waits && platform.buttons.pressed == 0 && platform.present_again == 0;
 }
 
 SDL_DisplayMode monitor_mode(int monitor) {
@@ -591,10 +597,11 @@ void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    if (play_frame() || platform.expose) {
+    if (play_frame() || platform.expose || platform.present_again > 0) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
+    platform.present_again -= platform.present_again > 0 ? 1 : 0;
     if (platform.period_ns > 0) {
         platform.deadline_ns =
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);
