@@ -5,12 +5,13 @@
 //   wl_input click X Y WIDTH HEIGHT [HOLD_MS]
 //     a pointer moves to X, Y of an output layout WIDTH by HEIGHT pixels and holds the left
 //     button down for HOLD_MS milliseconds (100 unless told);
-//   wl_input key HOLD_MS
-//     a keyboard with a keymap of one key, "1", and no layout name (as wtype's and other virtual
-//     keyboards' keymaps are) presses the key, says "held" on standard output once the
-//     compositor has the press, holds it HOLD_MS milliseconds and releases it.
+//   wl_input keyboard
+//     a keyboard with the keys "1" and Escape, in a keymap that names no layout (as wtype's and
+//     other virtual keyboards' keymaps do), joins the seat and follows the lines of its standard
+//     input: "press KEY", "release KEY", "tap KEY" (pressed and released); after each it prints
+//     the line back once the compositor has it. It leaves at the end of its input.
 // On $WAYLAND_DISPLAY. Exit 0 once the compositor has had the last request, 1 when it offers no
-// such device, 2 on a usage error or a lost connection.
+// such device, 2 on a usage error, a command it does not know or a lost connection.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -66,18 +67,17 @@ const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v
 
 // Request numbers, in the order above.
 enum PointerRequest : std::uint32_t { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, DESTROY = 8 };
-enum KeyboardRequest : std::uint32_t { KEYMAP = 0, KEY = 1, KEYBOARD_DESTROY = 3 };
+enum KeyboardRequest : std::uint32_t { KEYMAP_REQUEST = 0, KEY = 1, KEYBOARD_DESTROY = 3 };
 constexpr std::uint32_t CREATE = 0; // either manager's
 constexpr std::uint32_t BTN_LEFT = 0x110;
-constexpr std::uint32_t KEY_1 = 2; // evdev's number; the keymap's keycode is 8 more
 
-// One key with one level: self-contained, so that the compositor needs no keymap files of its
-// own to compile it.
-constexpr const char* KEYMAP_TEXT = R"(xkb_keymap {
-    xkb_keycodes "one" { minimum = 8; maximum = 255; <K1> = 10; };
-    xkb_types "one" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
-    xkb_compatibility "one" { };
-    xkb_symbols "one" { key <K1> { [ 1 ] }; };
+// Two keys of one level, evdev's 2 ("1") and 1 (Escape): the keymap's keycodes are 8 more. It
+// is self-contained, so that the compositor needs no keymap files of its own to compile it.
+constexpr const char* KEYMAP = R"(xkb_keymap {
+    xkb_keycodes "two" { minimum = 8; maximum = 255; <K1> = 10; <K2> = 9; };
+    xkb_types "two" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
+    xkb_compatibility "two" { };
+    xkb_symbols "two" { key <K1> { [ 1 ] }; key <K2> { [ Escape ] }; };
 };
 )";
 
@@ -147,25 +147,44 @@ bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&a
     return settle(display) && ok;
 }
 
-bool hold_key(wl_display* display, wl_proxy* manager, wl_seat* seat, long hold_ms) {
+// Follows the commands on standard input; false on a command it does not know or a lost
+// connection.
+bool follow_keys(wl_display* display, wl_proxy* manager, wl_seat* seat) {
     wl_proxy* keyboard =
         wl_proxy_marshal_constructor(manager, CREATE, &keyboard_interface, seat, nullptr);
-    const std::size_t size = std::strlen(KEYMAP_TEXT) + 1;
+    const std::size_t size = std::strlen(KEYMAP) + 1;
     const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, KEYMAP_TEXT, size) != static_cast<ssize_t>(size)) {
+    if (fd < 0 || write(fd, KEYMAP, size) != static_cast<ssize_t>(size)) {
         std::perror("wl_input: keymap");
         return false;
     }
-    wl_proxy_marshal(keyboard, KEYMAP, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
+    wl_proxy_marshal(keyboard, KEYMAP_REQUEST, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
     close(fd);
     bool ok = settle(display);
-    wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_1, WL_KEYBOARD_KEY_STATE_PRESSED);
-    ok = ok && settle(display);
-    std::printf("held\n");
-    std::fflush(stdout);
-    sleep_ms(hold_ms);
-    wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_1, WL_KEYBOARD_KEY_STATE_RELEASED);
-    ok = ok && settle(display);
+    char line[64];
+    while (ok && std::fgets(line, sizeof line, stdin) != nullptr) {
+        char action[16] = "";
+        char name[16] = "";
+        if (std::sscanf(line, "%15s %15s", action, name) != 2) {
+            return false;
+        }
+        const std::string key = name;
+        const std::string what = action;
+        const std::uint32_t code = key == "1" ? 2 : key == "Escape" ? 1 : 0;
+        if (code == 0 || (what != "press" && what != "release" && what != "tap")) {
+            std::fprintf(stderr, "wl_input: cannot %s", line);
+            return false;
+        }
+        if (what != "release") {
+            wl_proxy_marshal(keyboard, KEY, now_ms(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+        }
+        if (what != "press") {
+            wl_proxy_marshal(keyboard, KEY, now_ms(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
+        ok = settle(display);
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+    }
     wl_proxy_marshal(keyboard, KEYBOARD_DESTROY);
     wl_proxy_destroy(keyboard);
     return settle(display) && ok;
@@ -173,7 +192,7 @@ bool hold_key(wl_display* display, wl_proxy* manager, wl_seat* seat, long hold_m
 
 int usage() {
     std::fprintf(stderr, "usage: wl_input click X Y WIDTH HEIGHT [HOLD_MS]\n"
-                         "       wl_input key HOLD_MS\n");
+                         "       wl_input keyboard\n");
     return 2;
 }
 
@@ -182,7 +201,6 @@ int usage() {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     long at[5] = {0, 0, 0, 0, 100}; // x, y, width, height, hold
-    long hold_ms = 0;
     if (command == "click") {
         if (argc != 6 && argc != 7) {
             return usage();
@@ -195,7 +213,7 @@ int main(int argc, char** argv) {
         if (at[0] >= at[2] || at[1] >= at[3]) {
             return usage();
         }
-    } else if (command != "key" || argc != 3 || !number(argv[2], hold_ms)) {
+    } else if (command != "keyboard" || argc != 2) {
         return usage();
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -213,12 +231,12 @@ int main(int argc, char** argv) {
         wl_display_disconnect(display);
         return 1;
     }
-    const bool done = command == "click"
-                          ? click(display, globals.manager, globals.seat, at)
-                          : hold_key(display, globals.manager, globals.seat, hold_ms);
+    const bool done = command == "click" ? click(display, globals.manager, globals.seat, at)
+                                         : follow_keys(display, globals.manager, globals.seat);
     wl_display_disconnect(display);
     if (!done) {
-        std::fprintf(stderr, "wl_input: lost the connection to the Wayland display\n");
+        std::fprintf(stderr,
+                     "wl_input: stopped before the end (a bad command, or the connection lost)\n");
         return 2;
     }
     return 0;
