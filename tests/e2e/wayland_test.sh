@@ -92,11 +92,17 @@ fight_waits_on_display)
     e2e_waits_on_window
     ;;
 keyboard_enters_holding_a_key)
-    # Stopped, the program binds the new keyboard only once the key is down.
+    # Stopped, the program binds the new keyboard only once the key is down. The key stays
+    # down until the program has been back asleep a while: it bound the keyboard at its first
+    # wake, and sway answered with the keyboard's keymap and its entering the window, the key
+    # held. (Released earlier, the key would not be in that answer: the row would pass without
+    # showing anything.)
     kill -STOP "$pid"
     keyboard
     key "press 1"
     kill -CONT "$pid"
+    e2e_waits_on_window
+    sleep 0.5
     key "release 1"
     ;;
 *) fail "unknown row" ;;

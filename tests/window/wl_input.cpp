@@ -6,10 +6,12 @@
 //     a pointer moves to X, Y of an output layout WIDTH by HEIGHT pixels and holds the left
 //     button down for HOLD_MS milliseconds (100 unless told);
 //   wl_input keyboard
-//     a keyboard with the keys "1" and Escape, in a keymap that names no layout (as wtype's and
-//     other virtual keyboards' keymaps do), joins the seat and follows the lines of its standard
-//     input: "press KEY", "release KEY", "tap KEY" (pressed and released); after each it prints
-//     the line back once the compositor has it. It leaves at the end of its input.
+//     a keyboard of one key, in a keymap that names no layout (as wtype's and other virtual
+//     keyboards' keymaps do), joins the seat and follows the lines of its standard input:
+//     "press KEY", "release KEY", "tap KEY" (pressed and released), KEY being 1 or Escape; the
+//     key is "1" at first, and a command for the other key gives the keyboard a keymap of that
+//     one first, as wtype does for each text it types. After each line it prints the line back,
+//     once the compositor has it. It leaves at the end of its input.
 // On $WAYLAND_DISPLAY. Exit 0 once the compositor has had the last request, 1 when it offers no
 // such device, 2 on a usage error, a command it does not know or a lost connection.
 #include <sys/mman.h>
@@ -71,13 +73,14 @@ enum KeyboardRequest : std::uint32_t { KEYMAP_REQUEST = 0, KEY = 1, KEYBOARD_DES
 constexpr std::uint32_t CREATE = 0; // either manager's
 constexpr std::uint32_t BTN_LEFT = 0x110;
 
-// Two keys of one level, evdev's 2 ("1") and 1 (Escape): the keymap's keycodes are 8 more. It
-// is self-contained, so that the compositor needs no keymap files of its own to compile it.
-constexpr const char* KEYMAP = R"(xkb_keymap {
-    xkb_keycodes "two" { minimum = 8; maximum = 255; <K1> = 10; <K2> = 9; };
-    xkb_types "two" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
-    xkb_compatibility "two" { };
-    xkb_symbols "two" { key <K1> { [ 1 ] }; key <K2> { [ Escape ] }; };
+// One key of one level, evdev's 2: the keymap's keycode is 8 more. It is self-contained, so
+// that the compositor needs no keymap files of its own to compile it.
+constexpr std::uint32_t KEY_CODE = 2;
+constexpr const char* KEYMAP_FORMAT = R"(xkb_keymap {
+    xkb_keycodes "one" { minimum = 8; maximum = 255; <K1> = 10; };
+    xkb_types "one" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
+    xkb_compatibility "one" { };
+    xkb_symbols "one" { key <K1> { [ %s ] }; };
 };
 )";
 
@@ -147,20 +150,31 @@ bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&a
     return settle(display) && ok;
 }
 
+// Gives the keyboard a keymap whose one key is KEY (a keysym's name).
+bool give_keymap(wl_proxy* keyboard, const std::string& key) {
+    char text[512];
+    std::snprintf(text, sizeof text, KEYMAP_FORMAT, key.c_str());
+    const std::size_t size = std::strlen(text) + 1;
+    const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
+    const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+    if (written) {
+        wl_proxy_marshal(keyboard, KEYMAP_REQUEST, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
+    } else {
+        std::perror("wl_input: keymap");
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return written;
+}
+
 // Follows the commands on standard input; false on a command it does not know or a lost
 // connection.
 bool follow_keys(wl_display* display, wl_proxy* manager, wl_seat* seat) {
     wl_proxy* keyboard =
         wl_proxy_marshal_constructor(manager, CREATE, &keyboard_interface, seat, nullptr);
-    const std::size_t size = std::strlen(KEYMAP) + 1;
-    const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, KEYMAP, size) != static_cast<ssize_t>(size)) {
-        std::perror("wl_input: keymap");
-        return false;
-    }
-    wl_proxy_marshal(keyboard, KEYMAP_REQUEST, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
-    close(fd);
-    bool ok = settle(display);
+    std::string current = "1";
+    bool ok = give_keymap(keyboard, current) && settle(display);
     char line[64];
     while (ok && std::fgets(line, sizeof line, stdin) != nullptr) {
         char action[16] = "";
@@ -170,18 +184,22 @@ bool follow_keys(wl_display* display, wl_proxy* manager, wl_seat* seat) {
         }
         const std::string key = name;
         const std::string what = action;
-        const std::uint32_t code = key == "1" ? 2 : key == "Escape" ? 1 : 0;
-        if (code == 0 || (what != "press" && what != "release" && what != "tap")) {
+        if ((key != "1" && key != "Escape") ||
+            (what != "press" && what != "release" && what != "tap")) {
             std::fprintf(stderr, "wl_input: cannot %s", line);
             return false;
         }
+        if (key != current) {
+            current = key;
+            ok = give_keymap(keyboard, current) && settle(display);
+        }
         if (what != "release") {
-            wl_proxy_marshal(keyboard, KEY, now_ms(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+            wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_CODE, WL_KEYBOARD_KEY_STATE_PRESSED);
         }
         if (what != "press") {
-            wl_proxy_marshal(keyboard, KEY, now_ms(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+            wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_CODE, WL_KEYBOARD_KEY_STATE_RELEASED);
         }
-        ok = settle(display);
+        ok = ok && settle(display);
         std::fputs(line, stdout);
         std::fflush(stdout);
     }
