@@ -1,6 +1,23 @@
 # shellcheck shell=bash
 # What the benchmarks share: their options and the median of their runs. Source it.
 
+# bench_own_namespaces ARGUMENT...: as root, with unshare, runs the script again with its
+# arguments in mount and network namespaces of its own, on an empty /tmp; once there, returns.
+# The X displays of its servers, Xvfb's and the Xwayland that a compositor starts on the first
+# display it finds free (mutter, kwin and sway alike, with no way to name one), and their
+# sockets, abstract ones included, are then its own and meet no other program's, nor take a
+# display another wants. Elsewhere the script runs as it is. Call it before sourcing
+# tests/window/x11_helpers.sh, which makes its work folder in /tmp.
+bench_own_namespaces() {
+    if [[ -n ${ARENA_BENCH_NAMESPACES-} ]]; then
+        mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix || exit 1
+        return 0
+    fi
+    if (($(id -u) == 0)) && command -v unshare >/dev/null 2>&1; then
+        exec env ARENA_BENCH_NAMESPACES=1 unshare --mount --net --fork -- bash "$0" "$@"
+    fi
+}
+
 # bench_options MIN_OPERANDS NAME... -- ARGUMENT...: reads the options --NAME VALUE at the front
 # of the arguments, each into the variable NAME (given its default beforehand), and leaves the
 # other arguments in the array bench_operands. An unknown option, an option without its value or
@@ -54,9 +71,18 @@ bench_check_sizes() {
     (($# > 0))
 }
 
+# The Wayland desktops, each a compositor without an X server of the benchmark's own (wl_start
+# in tests/window/x11_helpers.sh): sway without and with Xwayland, mutter headless without it,
+# mutter and kwin_wayland with it. With Xwayland the program runs on X11 through it, as SDL
+# takes X11 where both are there.
+BENCH_WAYLAND="sway sway-xwayland mutter-headless mutter-xwayland kwin-xwayland"
+
+# bench_wayland DESKTOP: true for a Wayland desktop.
+bench_wayland() { [[ " $BENCH_WAYLAND " == *" $1 "* ]]; }
+
 # bench_desktops KNOWN LIST: reads the desktops LIST names (words of KNOWN, which are Xvfb, the
-# bare server, and window managers: openbox, mutter, kwin_x11) into the array desktop_list; else
-# says which is unknown.
+# bare server, window managers: openbox, mutter, kwin_x11, and the Wayland desktops) into the
+# array desktop_list; else says which is unknown.
 bench_desktops() {
     local known=$1 desktop
     read -r -a desktop_list <<<"$2"
@@ -88,13 +114,27 @@ bench_missing() {
     openbox) tools=(openbox) ;;
     mutter) tools=(mutter dbus-daemon) ;;
     kwin_x11) tools=(kwin_x11 dbus-daemon dbus-send) ;;
+    sway) tools=(sway) ;;
+    sway-xwayland) tools=(sway Xwayland xprop xdotool) ;;
+    mutter-headless) tools=(mutter dbus-daemon python3) ;;
+    mutter-xwayland) tools=(mutter dbus-daemon Xwayland xprop xdotool) ;;
+    kwin-xwayland) tools=(kwin_wayland dbus-daemon Xwayland xprop xdotool) ;;
     esac
+    # As root the Wayland sessions run as nobody (sway refuses root).
+    bench_wayland "$1" && (($(id -u) == 0)) && tools+=(setpriv)
     for tool in "${tools[@]}"; do
         command -v "$tool" >/dev/null 2>&1 || {
             echo "$tool"
             return 0
         }
     done
+}
+
+# bench_asleep PID: the program is blocked in poll or ppoll (x86_64 numbers 7, 271), as it is
+# waiting for its window's events.
+bench_asleep() {
+    local number
+    read -r number _ <"/proc/$1/syscall" 2>/dev/null && [[ $number == 7 || $number == 271 ]]
 }
 
 # bench_label PROGRAM: the program's directory and name (which build it comes from).
