@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154,SC2034 # the script's variables (work, seconds, pid) and x11_helpers.sh's (wl_), and bench_bare, the script's to read
 # What the benchmarks share: their options and the median of their runs. Source it.
 
 # bench_own_namespaces ARGUMENT...: as root, with unshare, runs the script again with its
@@ -135,6 +136,79 @@ bench_missing() {
 bench_asleep() {
     local number
     read -r number _ <"/proc/$1/syscall" 2>/dev/null && [[ $number == 7 || $number == 271 ]]
+}
+
+# cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat);
+# nothing once the process has ended.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%.0f", n }'
+}
+
+# desktop_spent BEFORE AFTER: what the session's processes spent between two desktop_times; one
+# started in between counts from nothing, one that ended in between is lost.
+desktop_spent() {
+    awk 'NR == FNR { before[$1] = $2; next }
+        { n += $2 - ($1 in before ? before[$1] : 0) } END { printf "%.0f", n }' "$1" "$2"
+}
+
+# session_times FILE: "PID NS" in FILE for the compositor and each process of its session but the
+# program.
+session_times() {
+    local process ns
+    : >"$1"
+    for process in $( (echo "$wl_compositor" && wl_session_processes) | sort -un); do
+        [[ $process == "$pid" ]] && continue
+        ns=$(cpu_ns "$process")
+        [[ -n $ns ]] && echo "$process $ns" >>"$1"
+    done
+    return 0
+}
+
+# bench_wayland_up PROGRAM DESKTOP: starts the Wayland desktop (wl_start) and, after a second,
+# puts its session's CPU alone over $seconds seconds (% of one core) in bench_bare; then starts
+# the program in it and returns once its menu is up: once it sleeps in its wait for events and
+# a second more has passed (what the compositor does as it maps the window is over by then).
+# Files in $work; 1 when something did not start. Call it directly, not in $(...).
+bench_bare=
+bench_wayland_up() {
+    local program=$1 desktop=$2 missing t0 t1
+    wl_start "$desktop" || return 1
+    missing=$(wl_click_tools "$desktop") || { echo "no $missing" >&2 && return 1; }
+    sleep 1
+    t0=$(date +%s%N)
+    session_times "$work/desktop.0"
+    sleep "$seconds" # the compositor alone
+    t1=$(date +%s%N)
+    session_times "$work/desktop.1"
+    bench_bare=$(awk -v d="$(desktop_spent "$work/desktop.0" "$work/desktop.1")" \
+        -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * d / t }')
+    rm -f "$work/stdin"
+    wl_start_program "$work" "$program" || return 1
+    x11_wait_for 10 bench_asleep "$pid" || return 1
+    sleep 1
+}
+
+# bench_wayland_cost: prints "program_pct session_pct", the CPU of the program ($pid) and of the
+# Wayland desktop's session over the next $seconds seconds.
+bench_wayland_cost() {
+    local p0 p1 t0 t1
+    t0=$(date +%s%N) p0=$(cpu_ns "$pid")
+    session_times "$work/desktop.0"
+    sleep "$seconds" # the time measured
+    t1=$(date +%s%N) p1=$(cpu_ns "$pid")
+    session_times "$work/desktop.1"
+    [[ -n $p1 ]] || return 1
+    awk -v p=$((p1 - p0)) -v d="$(desktop_spent "$work/desktop.0" "$work/desktop.1")" \
+        -v t=$((t1 - t0)) 'BEGIN { printf "%.3f %.3f\n", 100 * p / t, 100 * d / t }'
+}
+
+# bench_wayland_down: ends the program and the Wayland desktop.
+bench_wayland_down() {
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
+    exec 4>&-
+    wl_stop
 }
 
 # bench_label PROGRAM: the program's directory and name (which build it comes from).

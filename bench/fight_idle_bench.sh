@@ -33,12 +33,6 @@ bench_check_sizes "${size_list[@]}" || exit 2
 bench_desktops "Xvfb openbox mutter kwin_x11 $BENCH_WAYLAND" "$desktops" || exit 2
 x11_require Xvfb xdotool "$X11_SHOT" || exit 1
 
-# cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat);
-# nothing once the process has ended.
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%.0f", n }'
-}
-
 # desktop_times FILE: "PID NS" in FILE for each process of the window manager's session.
 desktop_times() {
     local process ns
@@ -50,65 +44,19 @@ desktop_times() {
     return 0
 }
 
-# desktop_spent BEFORE AFTER: what the session's processes spent between two desktop_times; one
-# started in between counts from nothing, one that ended in between is lost.
-desktop_spent() {
-    awk 'NR == FNR { before[$1] = $2; next }
-        { n += $2 - ($1 in before ? before[$1] : 0) } END { printf "%.0f", n }' "$1" "$2"
-}
-
 # measure_wayland PROGRAM DESKTOP: one run under a Wayland desktop; prints "program_pct
 # server_pct desktop_pct bare_pct", the server's 0 (there is none but the compositor's Xwayland,
 # which counts with the compositor), the last the compositor's session alone, over as many
 # seconds before the program starts.
 measure_wayland() {
-    local program=$1 desktop=$2 missing p0 p1 t0 t1 bare
-    wl_start "$desktop" || return 1
-    missing=$(wl_click_tools "$desktop") || { echo "no $missing" >&2 && return 1; }
-    sleep 1
-    t0=$(date +%s%N)
-    session_times "$work/desktop.0"
-    sleep "$seconds" # the compositor alone
-    t1=$(date +%s%N)
-    session_times "$work/desktop.1"
-    bare=$(awk -v d="$(desktop_spent "$work/desktop.0" "$work/desktop.1")" -v t=$((t1 - t0)) \
-        'BEGIN { printf "%.3f", 100 * d / t }')
-    rm -f "$work/stdin"
-    wl_start_program "$work" "$program" || return 1
-    # The menu is up once the program sleeps in its wait for events; what the compositor does as
-    # it maps the window is over a second later.
-    x11_wait_for 10 bench_asleep "$pid" || return 1
-    sleep 1
+    local program=$1 desktop=$2 cost
+    bench_wayland_up "$program" "$desktop" || return 1
     wl_click "$desktop" 960 540 || return 1
     x11_wait_line "$work/stdout" '^3\. Escape$' 10 || return 1
     sleep 1
-    t0=$(date +%s%N) p0=$(cpu_ns "$pid")
-    session_times "$work/desktop.0"
-    sleep "$seconds" # the wait measured
-    t1=$(date +%s%N) p1=$(cpu_ns "$pid")
-    session_times "$work/desktop.1"
-    [[ -n $p1 ]] || return 1
-    awk -v p=$((p1 - p0)) -v d="$(desktop_spent "$work/desktop.0" "$work/desktop.1")" \
-        -v t=$((t1 - t0)) -v b="$bare" \
-        'BEGIN { printf "%.3f %.3f %.3f %s\n", 100 * p / t, 0, 100 * d / t, b }'
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
-    exec 4>&-
-    wl_stop
-}
-
-# session_times FILE: "PID NS" in FILE for the compositor and each process of its session but the
-# program.
-session_times() {
-    local process ns
-    : >"$1"
-    for process in $( (echo "$wl_compositor" && wl_session_processes) | sort -un); do
-        [[ $process == "$pid" ]] && continue
-        ns=$(cpu_ns "$process")
-        [[ -n $ns ]] && echo "$process $ns" >>"$1"
-    done
-    return 0
+    cost=$(bench_wayland_cost) || return 1
+    echo "${cost% *} 0 ${cost#* } $bench_bare"
+    bench_wayland_down
 }
 
 # measure PROGRAM DESKTOP SIZE: one run; prints "program_pct server_pct desktop_pct".

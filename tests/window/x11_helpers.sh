@@ -686,6 +686,7 @@ wl_start() {
         : >"$work/bus.address"
         "${wl_session[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" \
             >"$work/bus.log" 2>&1 </dev/null &
+        disown # wl_stop ends it, quietly
         x11_wait_for -every 50 5 grep -q '^unix:' "$work/bus.address" || {
             echo "no session bus for $kind" >&2 && return 1
         }
@@ -694,6 +695,7 @@ wl_start() {
     wl_x_before=$(compgen -G '/tmp/.X11-unix/X*')
     "${wl_session[@]}" "${command[@]}" >"$work/compositor.log" 2>&1 </dev/null &
     wl_compositor=$!
+    disown
     # sway names its socket itself, the first wayland-N free in its runtime folder.
     for ((i = 0; i < 100; i++)); do
         [[ -z $socket ]] && socket=$(cd "$wl_runtime" && compgen -G 'wayland-[0-9]' | head -n 1)
@@ -771,6 +773,10 @@ wl_stop() {
     local process
     [[ -n $wl_dir ]] || return 0
     [[ -n $wl_compositor ]] && kill "$wl_compositor" 2>/dev/null
+    x11_wait_for 2 wl_session_ended
+    for process in $(wl_session_processes); do
+        kill "$process" 2>/dev/null
+    done
     x11_wait_for 2 wl_session_ended
     for process in $(wl_session_processes); do
         kill -9 "$process" 2>/dev/null
