@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The programs in a Wayland session without X, end to end: sway with its headless output, no
 # input device and Xwayland off, the player's clicks and keys through sway's virtual pointer and
-# keyboard (wl_input). sway refuses to run as root, so as root (as in CI) sway and the program
-# run as the user nobody. A missing sway or wl_input (built with libwayland-client only) skips
-# the row, saying so.
+# keyboard (wl_input); the session as x11_helpers.sh's wl_start makes it (as root, as in CI,
+# sway and the program run as the user nobody). A missing sway or wl_input (built with
+# libwayland-client only) skips the row, saying so.
 #   wayland_test.sh ROW PROGRAM WL_INPUT
 # rows (sdl2): fight_waits_on_display keyboard_enters_holding_a_key
 # fight_waits_on_display: the menu, Play, then the fight sleeps on two descriptors, standard
@@ -27,46 +27,23 @@ source "$(dirname "$0")/../window/x11_helpers.sh"
 grep -Eq "^# rows( \(.*\))?:( .*)? $case_name( |\$)" "$0" || fail "no row $case_name"
 x11_require sway grim "$X11_SHOT" || skip "sway, grim or the screenshot tool is not installed"
 [[ -x $wl_input ]] || skip "no wl_input (the build found no libwayland-client)"
-runner=()
 if (($(id -u) == 0)); then
     x11_require setpriv || skip "running as root, and no setpriv to run sway as nobody"
-    runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-
-# What the session's user reads: the program, wl_input, sway's settings; its runtime directory.
-# $work is the test's own (mode 0700), so these live beside it.
-shared=$(mktemp -d)
-on_exit rm -rf "$shared"
-chmod 755 "$shared"
-cp "$program" "$wl_input" "$shared/"
-runtime=$shared/runtime
-mkdir -m 700 "$runtime"
-((${#runner[@]} == 0)) || chown 65534:65534 "$runtime"
-printf 'xwayland disable\noutput HEADLESS-1 resolution 1920x1080\n' >"$shared/sway.config"
-chmod 644 "$shared/sway.config"
-
-# The session's user in its environment and nothing else's, as command words: started in the
-# background, the command's pid is the job's own.
-session=("${runner[@]}" env -i PATH=/usr/bin:/bin HOME="$shared" XDG_RUNTIME_DIR="$runtime")
-wayland=("${session[@]}" WAYLAND_DISPLAY=wayland-1)
-
-"${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$shared/sway.config" >"$work/sway.log" 2>&1 </dev/null &
-fail_logs+=("$work/sway.log")
-x11_wait_for 10 test -S "$runtime/wayland-1" || fail "sway did not start"
-as_wayland() { "${wayland[@]}" "$@"; }
+WL_INPUT=$wl_input
+wl_start sway || fail "sway did not start"
+fail_logs+=("$work/compositor.log")
+wl_click_tools sway >/dev/null || fail "wl_input cannot be run in the session"
 
 # shows OUT.ppm "X Y R G B"...: a screenshot of sway's output has those pixels.
-shows() {
-    as_wayland grim -t ppm - >"$1" 2>/dev/null && x11_has_pixels "$1" "${@:2}"
-}
+shows() { wl_run grim -t ppm - >"$1" 2>/dev/null && x11_has_pixels "$1" "${@:2}"; }
 
 # keyboard: wl_input's keyboard joins the seat, its commands typed on descriptor 6.
 keyboard() {
     mkfifo "$work/keys"
     exec 6<>"$work/keys"
-    "${wayland[@]}" "$shared/wl_input" keyboard <"$work/keys" 6>&- >"$work/keyboard.out" \
-        2>"$work/keyboard.err" &
+    "${wl_session[@]}" "${wl_program_env[@]}" "$wl_dir/wl_input" keyboard <"$work/keys" 6>&- \
+        >"$work/keyboard.out" 2>"$work/keyboard.err" &
     fail_logs+=("$work/keyboard.err")
 }
 # key COMMAND: "press KEY", "release KEY" or "tap KEY", once the compositor has it.
@@ -76,15 +53,10 @@ key() {
 }
 
 [[ $case_name == fight_waits_on_display ]] && keyboard
-
-# The program, its input the test's fifo.
-mkfifo "$work/stdin"
-exec 4<>"$work/stdin"
-"${wayland[@]}" "$shared/$name" <"$work/stdin" 4>&- 6>&- >"$work/stdout" 2>"$work/stderr" &
-pid=$!
+wl_start_program "$work" "$program" || fail "the program did not start"
 x11_wait_for -every 200 10 shows "$work/menu.ppm" "${menu_pixels[@]}" ||
     fail "no menu on sway's output (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
-as_wayland "$shared/wl_input" click 960 540 1920 1080 || fail "wl_input could not click"
+wl_click sway 960 540 || fail "wl_input could not click"
 x11_wait_line "$work/stdout" '^3\. Escape$' 5 || fail "no turn menu after clicking Play"
 
 case $case_name in
