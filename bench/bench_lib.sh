@@ -7,14 +7,22 @@
 # The X displays of its servers, Xvfb's and the Xwayland that a compositor starts on the first
 # display it finds free (mutter, kwin and sway alike, with no way to name one), and their
 # sockets, abstract ones included, are then its own and meet no other program's, nor take a
-# display another wants. Elsewhere the script runs as it is. Call it before sourcing
+# display another wants. Programs under /tmp are then out of its sight: give it programs from
+# elsewhere (its usage says so). Elsewhere the script runs as it is. Call it before sourcing
 # tests/window/x11_helpers.sh, which makes its work folder in /tmp.
 bench_own_namespaces() {
+    local argument
     if [[ -n ${ARENA_BENCH_NAMESPACES-} ]]; then
         mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix || exit 1
         return 0
     fi
     if (($(id -u) == 0)) && command -v unshare >/dev/null 2>&1; then
+        for argument in "$@"; do
+            [[ $(realpath -m -- "$argument") == /tmp/* && -e $argument ]] && {
+                echo "$argument: under /tmp, which the benchmark's own namespaces do not see" >&2
+                exit 2
+            }
+        done
         exec env ARENA_BENCH_NAMESPACES=1 unshare --mount --net --fork -- bash "$0" "$@"
     fi
 }

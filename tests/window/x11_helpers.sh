@@ -634,11 +634,12 @@ wl_program_env=()
 # wl_start KIND: starts a compositor and waits until it takes clients: sway (headless, Xwayland
 # off), sway-xwayland (Xwayland on), mutter-headless (a virtual monitor, no Xwayland),
 # mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland); mutter and
-# kwin each on a session bus of its own. With Xwayland, waits for Xwayland's display too. Sets
-# wl_session (the command words that run a program as the session's user, in the session's
-# environment and nothing else), wl_program_env (the variables that put a program on the
-# session's display: WAYLAND_DISPLAY, and DISPLAY with Xwayland, so that SDL takes X11 as on a
-# desktop), wl_compositor (its pid) and wl_x_display. Returns 1, saying why, when it cannot.
+# kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
+# kwin starts Xwayland at its first client). Sets wl_session (the command words that run a
+# program as the session's user, in the session's environment and nothing else),
+# wl_program_env (the variables that put a program on the session's display: WAYLAND_DISPLAY,
+# and DISPLAY with Xwayland, so that SDL takes X11 as on a desktop), wl_compositor (its pid)
+# and wl_x_display. Returns 1, saying why, when it cannot.
 # Its output goes to $work/compositor.log. Copies of the programs the session runs go in
 # $wl_dir (wl_copy).
 wl_start() {
@@ -708,7 +709,7 @@ wl_start() {
     }
     wl_program_env=(WAYLAND_DISPLAY="$socket")
     [[ $kind == *-xwayland ]] || return 0
-    x11_wait_for 10 wl_find_xwayland || {
+    x11_wait_for 30 wl_find_xwayland || {
         echo "$kind started no Xwayland; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
     }
     wl_program_env+=(DISPLAY="$wl_x_display" XAUTHORITY="$wl_x_auth")
