@@ -159,15 +159,18 @@ desktop_spent() {
         { n += $2 - ($1 in before ? before[$1] : 0) } END { printf "%.0f", n }' "$1" "$2"
 }
 
-# session_times FILE: "PID NS" in FILE for the compositor and each process of its session but the
-# program.
+# session_times FILE: "TID NS" in FILE for each thread of the compositor and of each process of
+# its session but the program: thread by thread, so that a thread that ended in between (mutter
+# and kwin start and end worker threads) loses only its own last moments, and does not take
+# away what its process spent before.
 session_times() {
-    local process ns
+    local process task ns
     : >"$1"
     for process in $( (echo "$wl_compositor" && wl_session_processes) | sort -un); do
         [[ $process == "$pid" ]] && continue
-        ns=$(cpu_ns "$process")
-        [[ -n $ns ]] && echo "$process $ns" >>"$1"
+        for task in /proc/"$process"/task/*; do
+            read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns" >>"$1"
+        done
     done
     return 0
 }
