@@ -10,15 +10,22 @@
 # CPU is the program's, the X server's and the window manager's (every process of its session)
 # over the same seconds, from the end of the first second after the menu showed. Frame intervals
 # at the program come from `perf trace` (linux-perf, as root or with
-# kernel.perf_event_paranoid <= -1).
+# kernel.perf_event_paranoid <= -1). The Wayland desktops (bench_lib.sh's BENCH_WAYLAND) run a
+# compositor on an output of 1920x1080 instead of an X server; there only the CPU is measured,
+# that of the program and of the compositor's session over the same seconds, from a second after
+# the program sleeps in its wait for events, and the goal is on what the menu adds to the
+# compositor's session alone, measured before the program starts: at most 0.05 % of one core on
+# Wayland, and X11's goal on Xwayland. As root the benchmark runs in namespaces of its own
+# (bench_own_namespaces), so that its X displays are its own.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
-source "$here/../tests/window/x11_helpers.sh"
 # shellcheck source=SCRIPTDIR/bench_lib.sh
 source "$here/bench_lib.sh"
+bench_own_namespaces "$@"
+# shellcheck source=SCRIPTDIR/../tests/window/x11_helpers.sh
+source "$here/../tests/window/x11_helpers.sh"
 
-seconds=10 runs=3 sizes="1920x1080 3840x2160" desktops="Xvfb mutter kwin_x11"
+seconds=10 runs=3 sizes="1920x1080 3840x2160" desktops="Xvfb mutter kwin_x11 $BENCH_WAYLAND"
 bench_options 2 seconds runs sizes desktops -- "$@"
 set -- "${bench_operands[@]}"
 watch=$1
@@ -26,7 +33,7 @@ shift
 x11_require Xvfb || exit 1
 read -r -a size_list <<<"$sizes"
 bench_check_sizes "${size_list[@]}" || exit 2
-bench_desktops "Xvfb mutter kwin_x11" "$desktops" || exit 2
+bench_desktops "Xvfb mutter kwin_x11 $BENCH_WAYLAND" "$desktops" || exit 2
 
 perf_args=()
 if command -v perf >/dev/null 2>&1 &&
@@ -80,6 +87,42 @@ measure_run() {
     x11_stop_xvfb "$work"
 }
 
+# wayland_menu PROGRAM DESKTOP LABEL: the program's menu under a Wayland desktop, $runs runs,
+# and its figures.
+# shellcheck disable=SC2016 # the figures' expressions are awk's
+wayland_menu() {
+    local program=$1 desktop=$2 label=$3 run cost="" goal=0.05 verdicts=""
+    : >"$work/wayland.runs"
+    for ((run = 1; run <= runs; run++)); do
+        if bench_wayland_up "$program" "$desktop"; then
+            cost=$(bench_wayland_cost)
+        fi
+        [[ -n $cost ]] || {
+            echo "$label under $desktop, run $run: no figures:" >&2
+            [[ -s $work/stderr ]] && cat "$work/stderr" >&2
+            [[ -s $work/compositor.log ]] && tail -n 20 "$work/compositor.log" >&2
+            exit 1
+        }
+        bench_wayland_down
+        echo "$cost $bench_bare" >>"$work/wayland.runs"
+        echo "$label $desktop run $run: program, session, session alone: $cost $bench_bare" >&2
+        cost=""
+    done
+    [[ $desktop == *-xwayland ]] && goal=1
+    # figure EXPRESSION: the median over the runs of an awk expression of their three figures.
+    figure() { awk "{ printf \"%.3f\\n\", $1 }" "$work/wayland.runs" | bench_median; }
+    echo "$label under $desktop: menu idle for $seconds s, median of $runs runs"
+    printf '  %-58s%16s\n' "" 1920x1080
+    printf '  %-58s%16s\n' "CPU of the program (% of one core)" "$(figure '$1')"
+    printf '  %-58s%16s\n' "CPU of $desktop's session, same seconds" "$(figure '$2')"
+    printf '  %-58s%16s\n' "CPU of both together" "$(figure '$1 + $2')"
+    printf '  %-58s%16s\n' "CPU of $desktop's session alone, before the program" "$(figure '$3')"
+    verdicts=$(verdict cpu "$(figure '$1 + $2 - $3') <= $goal")
+    printf '  %-58s%16s   <= %s: %s\n' "what the menu adds to it" "$(figure '$1 + $2 - $3')" \
+        "$goal" "$verdicts"
+    echo
+}
+
 index=0
 for program in "$@"; do
     label=$(bench_label "$program")
@@ -89,6 +132,10 @@ for program in "$@"; do
         if [[ -n $missing ]]; then
             echo "$label under $desktop: skipped, $missing is not installed."
             echo
+            continue
+        fi
+        if bench_wayland "$desktop"; then
+            wayland_menu "$program" "$desktop" "$label"
             continue
         fi
         for size in "${size_list[@]}"; do

@@ -77,7 +77,8 @@ bool fight_in_window(FightPicture picture, const std::function<void()>& fight) {
     window_in_fight(true);
     const int events = window_events_fd();
     set_input_wait([&window] { return tend_window(window); },
-                   events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events);
+                   events >= 0 ? TEND_SAFETY_MS : TEND_PERIOD_MS, events,
+                   {window_events_before_sleep, window_events_after_sleep});
     fight();
     set_input_wait(nullptr, TEND_PERIOD_MS);
     window_in_fight(false);

@@ -98,10 +98,11 @@ class InputWatch : public std::streambuf {
 public:
     InputWatch(std::streambuf* own, int fd) : own_(own), fd_(fd) {}
     std::streambuf* own() const { return own_; }
-    void set_wait(InputWait wait, int period_ms, int events_fd) {
+    void set_wait(InputWait wait, int period_ms, int events_fd, EventsSleep sleep) {
         wait_ = std::move(wait);
         period_ms_ = period_ms > 0 ? period_ms : 1;
         events_fd_ = events_fd;
+        sleep_ = std::move(sleep);
     }
 
 protected:
@@ -119,10 +120,20 @@ private:
     // come.
     bool readable() {
         while (wait_) {
+            const bool on_events = events_fd_ >= 0;
+            if (on_events && sleep_.before_sleep && !sleep_.before_sleep()) {
+                if (!wait_()) {
+                    return false; // events were waiting: handled at once
+                }
+                continue;
+            }
             pollfd fds[2] = {{fd_, POLLIN, 0}, {events_fd_, POLLIN, 0}};
-            const nfds_t count = events_fd_ >= 0 ? 2 : 1;
-            const int ready = poll(fds, count, period_ms_);
-            if (ready < 0 && errno == EINTR) {
+            const int ready = poll(fds, on_events ? 2 : 1, period_ms_);
+            const int error = errno;
+            if (on_events && sleep_.after_sleep) {
+                sleep_.after_sleep(ready > 0 && fds[1].revents != 0);
+            }
+            if (ready < 0 && error == EINTR) {
                 continue;
             }
             if (ready < 0 || fds[0].revents != 0) {
@@ -156,6 +167,7 @@ private:
     InputWait wait_;
     int period_ms_ = 1;
     int events_fd_ = -1;
+    EventsSleep sleep_;
     bool ended_ = false;
     char buffer_[4096];
 };
@@ -212,9 +224,9 @@ void stop_watching_input() {
     watched_input = nullptr;
 }
 
-void set_input_wait(InputWait wait, int period_ms, int events_fd) {
+void set_input_wait(InputWait wait, int period_ms, int events_fd, EventsSleep sleep) {
     if (input_watch != nullptr) {
-        input_watch->set_wait(std::move(wait), period_ms, events_fd);
+        input_watch->set_wait(std::move(wait), period_ms, events_fd, std::move(sleep));
     }
 }
 

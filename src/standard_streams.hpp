@@ -28,9 +28,21 @@ void watch_input(std::istream& input, int fd);
 // Gives the watched input its own buffer back.
 void stop_watching_input();
 
+// Around each sleep on the events descriptor, for window libraries whose connection is read
+// through them (Wayland's: a client announces its read, sleeps, then reads or gives the read
+// up). before_sleep says whether the wait may sleep on the descriptor now; false means events
+// are already there to handle, and the wait is called at once, without sleeping. after_sleep
+// follows every sleep that before_sleep allowed, told whether the descriptor turned readable.
+// Either may be empty: the wait then sleeps on the descriptor as it is.
+struct EventsSleep {
+    std::function<bool()> before_sleep;
+    std::function<void(bool readable)> after_sleep;
+};
+
 // What the watched input does while it waits (see InputWait), and the descriptor whose
-// readiness calls it at once (-1: none), which the wait then reads; an empty wait blocks again.
-void set_input_wait(InputWait wait, int period_ms, int events_fd = -1);
+// readiness calls it at once (-1: none), which the wait then reads, each sleep on it between
+// the hooks of sleep; an empty wait blocks again.
+void set_input_wait(InputWait wait, int period_ms, int events_fd = -1, EventsSleep sleep = {});
 
 // From now on the first write to out that fails prints one line on errors, "Combat Vorrhal:
 // cannot write to standard output: <error>", takes input's buffer away (every later read fails

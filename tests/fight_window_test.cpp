@@ -2,6 +2,7 @@
 // wait, drawn again when it comes back, and closed by the player as the end of input would end
 // the fight.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -269,4 +270,43 @@ TEST_F(fight_window_test, a_close_that_raylib_forgets_at_its_next_poll_still_end
         EXPECT_FALSE(running);
         EXPECT_EQ(ended, closed);
     }
+}
+
+// On a layer that gives the window's connection, the fight's wait sleeps on it between the
+// layer's hooks: events the layer holds already are handled without a sleep, and the window is
+// tended as soon as its connection has events.
+TEST_F(fight_window_test, the_wait_sleeps_on_the_window_connection_between_the_layer_hooks) {
+    window_double::reset();
+    InitWindow(300, 233, "test");
+    int events[2] = {-1, -1};
+    ASSERT_EQ(0, pipe(events));
+    ASSERT_EQ(1, write(events[1], "e", 1));
+    window_double::set_window_events(events[0], 1);
+    PipedInput input(std::cin);
+    window_double::on_poll([&](int poll) {
+        if (poll == 2) { // the poll the connection woke
+            char event = 0;
+            EXPECT_EQ(1, read(events[0], &event, 1));
+            input.type("4\n");
+        }
+    });
+    int number = 0;
+    EXPECT_FALSE(fight_in_window({}, [&number] { std::cin >> number; }));
+    EXPECT_EQ(4, number);
+    std::vector<std::string> steps;
+    for (const window_double::Call& call : window_double::calls()) {
+        if (call.name.rfind("window_events_", 0) == 0 || call.name == "PollInputEvents") {
+            steps.push_back(call.text() + (call.result.empty() ? "" : " -> " + call.result));
+        }
+    }
+    const std::vector<std::string> expected = {"window_events_before_sleep() -> false",
+                                               "PollInputEvents()",
+                                               "window_events_before_sleep() -> true",
+                                               "window_events_after_sleep(true)",
+                                               "PollInputEvents()",
+                                               "window_events_before_sleep() -> true",
+                                               "window_events_after_sleep(false)"};
+    EXPECT_EQ(expected, steps);
+    close(events[0]);
+    close(events[1]);
 }

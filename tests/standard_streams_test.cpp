@@ -11,6 +11,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "failing_sink.hpp"
 #include "piped_input.hpp"
@@ -192,4 +193,74 @@ TEST(standard_streams_test, a_readable_events_descriptor_calls_the_wait_at_once)
     set_input_wait(nullptr, 1);
     close(events[0]);
     close(events[1]);
+}
+
+// The sleep on the window's connection between a window library's hooks, as libwayland has its
+// readers do it: announced before (or given up when events are held already, which are handled
+// at once), ended after, told whether the connection turned readable. The wait, once called,
+// types the answer.
+TEST(standard_streams_test, each_sleep_on_the_events_descriptor_lies_between_the_hooks) {
+    struct Case {
+        std::string label;
+        int held;      // how many times before_sleep finds events held already
+        bool readable; // the connection has events when the read starts
+        int period_ms;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"events held: handled at once, without a sleep",
+         2,
+         false,
+         60'000,
+         {"before: held", "wait", "before: held", "wait", "before: sleep", "after: quiet"}},
+        {"the connection readable: read, then the wait",
+         0,
+         true,
+         60'000,
+         {"before: sleep", "after: readable", "wait", "before: sleep", "after: quiet"}},
+        {"nothing comes: the period ends the sleep",
+         0,
+         false,
+         1,
+         {"before: sleep", "after: quiet", "wait", "before: sleep", "after: quiet"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Piped piped;
+        int events[2] = {-1, -1};
+        ASSERT_EQ(0, pipe(events));
+        if (c.readable) {
+            ASSERT_EQ(1, write(events[1], "e", 1));
+        }
+        std::vector<std::string> steps;
+        int held = c.held;
+        EventsSleep sleep{
+            [&] {
+                steps.push_back(held > 0 ? "before: held" : "before: sleep");
+                return held-- <= 0;
+            },
+            [&](bool readable) { steps.push_back(readable ? "after: readable" : "after: quiet"); }};
+        bool unread = c.readable;
+        set_input_wait(
+            [&] {
+                steps.push_back("wait");
+                char event = 0;
+                if (unread) {
+                    EXPECT_EQ(1, read(events[0], &event, 1)); // the window's events, handled
+                    unread = false;
+                }
+                piped.input.type("3\n");
+                return true;
+            },
+            c.period_ms, events[0], sleep);
+        const auto asked = std::chrono::steady_clock::now();
+        int number = 0;
+        EXPECT_TRUE(piped.in >> number);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
+        EXPECT_EQ(3, number);
+        EXPECT_EQ(c.steps, steps);
+        set_input_wait(nullptr, 1);
+        close(events[0]);
+        close(events[1]);
+    }
 }

@@ -44,6 +44,8 @@ struct State {
     double time = 0.0;
     bool minimize_offered = false;
     event_waiting::Waiting waiting; // applied as the backends apply it, from window_opened on
+    int events_fd = -1;
+    int events_held = 0;
     std::function<void(int)> on_poll;
     int polls = 0;
     std::function<int(std::string_view, int)> measure = default_measure_text;
@@ -202,6 +204,10 @@ void expose_window() { state.exposed = true; }
 void set_time(double seconds) { state.time = seconds; }
 
 void set_minimize_offered(bool offered) { state.minimize_offered = offered; }
+void set_window_events(int fd, int held_before_sleeps) {
+    state.events_fd = fd;
+    state.events_held = held_before_sleeps;
+}
 
 void on_poll(std::function<void(int poll)> action) { state.on_poll = std::move(action); }
 
@@ -272,8 +278,18 @@ void window_in_fight(bool on) {
     event_waiting::set_in_fight(state.waiting, on);
 }
 
-// No display: the fight's waits look at the double at the menu's pace.
-int window_events_fd() { return -1; }
+int window_events_fd() { return state.events_fd; }
+
+bool window_events_before_sleep() {
+    const bool sleep = state.events_held == 0;
+    state.events_held -= sleep ? 0 : 1;
+    record("window_events_before_sleep", {}, format(sleep));
+    return sleep;
+}
+
+void window_events_after_sleep(bool readable) {
+    record("window_events_after_sleep", format(readable));
+}
 
 bool window_minimize_offered() {
     record("window_minimize_offered", {}, format(state.minimize_offered));

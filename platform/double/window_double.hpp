@@ -69,6 +69,10 @@ void expose_window();
 void set_time(double seconds);
 // window_minimize_offered, from now on [no: as where the window manager says nothing].
 void set_minimize_offered(bool offered);
+// window_events_fd's answer [-1: none, the fight's waits look at the double at the menu's
+// pace], and how many of the next window_events_before_sleep calls answer that events are held
+// already [0]. Both hooks are recorded ("window_events_after_sleep" with "true" when readable).
+void set_window_events(int fd, int held_before_sleeps = 0);
 // Called by each PollInputEvents, with its number counted from 1, before the code under test
 // looks at what that poll brought: a test changes the window's state there [nothing].
 void on_poll(std::function<void(int poll)> action);

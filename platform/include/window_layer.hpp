@@ -52,5 +52,13 @@ bool window_minimize_offered();
 // window of the nearest of the game's ancestors that has one) to take the keyboard. Nothing
 // without a window manager.
 void window_make_way();
+// Around each sleep of the fight's wait on window_events_fd: before it, whether the wait may
+// sleep on the descriptor now (false: the window library holds events already, and the window
+// is tended at once); after it, whether the descriptor turned readable. On SDL's Wayland driver
+// these are libwayland's rules for reading a display: prepared for reading and flushed before,
+// then read, or the read given up, after. Elsewhere the window library reads its connection in
+// its own poll: true, and nothing after.
+bool window_events_before_sleep();
+void window_events_after_sleep(bool readable);
 
 #endif

@@ -97,6 +97,11 @@ int window_events_fd() { return raylib_x11::connection_fd(); }
 
 bool window_minimize_offered() { return raylib_x11::minimize_offered(); }
 
+// Xlib reads the connection inside GLFW's poll.
+bool window_events_before_sleep() { return true; }
+
+void window_events_after_sleep(bool /*readable*/) {}
+
 // Out of full screen as the layer covered the monitor, then the window manager's side.
 void window_make_way() {
     if (!raylib_x11::window_manager_running()) {

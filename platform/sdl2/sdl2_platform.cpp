@@ -5,6 +5,7 @@
 #include "event_waiting.hpp"
 #include "handover.hpp"
 #include "raylib.h"
+#include "sdl2_wayland.hpp"
 #include "sdl2_x11.hpp"
 #include "window_error.hpp"
 #include "window_layer.hpp"
@@ -69,6 +70,10 @@ struct Platform {
     event_waiting::Waiting waiting; // whether EndDrawing waits for the window's next event
     std::vector<Command> recording; // the frame being drawn
     std::vector<Command> shown;     // the frame the framebuffer holds; none when it lost it
+    // Off X11, the frames that present even an unchanged picture: the first frame presented after
+    // SDL resized the window was seen to reach sway black (a start in four, with several
+    // starting at once), and the same frame presented once more shows.
+    int present_again = 0;
     bool expose = false; // the server lost the window's picture: present even an unchanged frame
 
     window_logic::MouseButtons buttons;
@@ -369,6 +374,7 @@ void poll_events() {
             platform.close_requested = true;
         } else if (window_event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             platform.shown.clear(); // SDL gives the renderer a new framebuffer
+            platform.present_again = platform.x11 ? 0 : 2;
         } else if (window_event == SDL_WINDOWEVENT_EXPOSED) {
             platform.expose = true; // uncovered, restored or mapped again
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -378,6 +384,8 @@ void poll_events() {
     window_logic::mouse_end_poll(platform.buttons);
     event_waiting::polled(platform.waiting,
                           window_logic::mouse_pressed(platform.buttons, MOUSE_BUTTON_LEFT));
+    // Nor while a frame is still to be presented again (off X11).
+    platform.waiting.next_frame = platform.waiting.next_frame && platform.present_again == 0;
 }
 
 SDL_DisplayMode monitor_mode(int monitor) {
@@ -452,8 +460,22 @@ void window_make_way() {
 }
 
 int window_events_fd() {
-    return platform.x11 && platform.window != nullptr ? sdl2_x11::connection_fd(platform.window)
-                                                      : -1;
+    if (platform.window == nullptr) {
+        return -1;
+    }
+    return platform.x11 ? sdl2_x11::connection_fd(platform.window)
+                        : sdl2_wayland::connection_fd(platform.window);
+}
+
+// Xlib reads its connection inside SDL's poll; libwayland wants its reader to announce itself.
+bool window_events_before_sleep() {
+    return platform.x11 || sdl2_wayland::prepare_read(platform.window);
+}
+
+void window_events_after_sleep(bool readable) {
+    if (!platform.x11) {
+        sdl2_wayland::end_read(readable);
+    }
 }
 
 void InitWindow(int width, int height, const char* title) {
@@ -607,10 +629,11 @@ void EndDrawing(void) {
     if (platform.renderer == nullptr) {
         return;
     }
-    if (play_frame() || platform.expose) {
+    if (play_frame() || platform.expose || platform.present_again > 0) {
         SDL_RenderPresent(platform.renderer);
         platform.expose = false;
     }
+    platform.present_again -= platform.present_again > 0 ? 1 : 0;
     if (platform.period_ns > 0) {
         platform.deadline_ns =
             window_logic::next_frame_deadline(platform.deadline_ns, now_ns(), platform.period_ns);

@@ -5,14 +5,14 @@
 # the screen, uncovered, and has the keyboard: the fight is typed into whatever has the focus
 # and read back from that record; the game's window is still on the screen, a tile beside the
 # terminal. Then the game is ended the way the row says, and nothing of it may be left running.
-#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_INPUT
-# PROGRAM is what the entry's Exec line starts; WL_INPUT is tests/window/wl_input, the mouse and
+#   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_SEAT
+# PROGRAM is what the entry's Exec line starts; WL_SEAT is tests/window/wl_seat, the mouse and
 # keyboard of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
 #   i3: i3 on an X server (Xvfb), with a configuration of its own; the terminal started from
 #     here, so that the game finds i3 through the root window; clicks and keys from xdotool
 #   sway: sway headless with Xwayland (the game on X: both backends prefer it), the terminal
 #     started through sway (swaymsg exec), with sway's environment, as a launcher starts it;
-#     clicks and keys from wl_input, through sway's focus to Wayland and X windows alike
+#     clicks and keys from wl_seat, through sway's focus to Wayland and X windows alike
 #   wayland: sway headless without Xwayland: the game on Wayland (the SDL2 layer only; raylib
 #     needs X)
 #   terminals: xterm; lxterminal, one process for all its windows, one of them open before: the
@@ -34,7 +34,7 @@ set -u
 case_name=$1
 program=$2
 entry=$3
-wl_input=$4
+wl_seat=$4
 name=$(basename "$program")
 # shellcheck source=SCRIPTDIR/../window/x11_helpers.sh
 source "$(dirname "$0")/../window/x11_helpers.sh"
@@ -55,8 +55,8 @@ grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
 case $desktop in
 i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
-sway) tools+=(sway swaymsg grim "$wl_input" Xwayland unshare nsenter) ;;
-wayland) tools+=(sway swaymsg grim "$wl_input") ;;
+sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter) ;;
+wayland) tools+=(sway swaymsg grim "$wl_seat") ;;
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
@@ -164,7 +164,7 @@ start_sway() {
     local -a isolate=()
     [[ $desktop == sway ]] && xwayland=enable
     printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" >"$player/sway.config"
-    cp "$wl_input" "$player/wl_input" || fail "cannot copy wl_input"
+    cp "$wl_seat" "$player/wl_seat" || fail "cannot copy wl_seat"
     chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
     chmod 711 "$work"
     if [[ $desktop == sway ]]; then
@@ -205,11 +205,11 @@ else
     # when the seat's first keyboard appeared under its window (wtype's, in 2 runs of 6).
     mkfifo "$work/input.in"
     exec 5<>"$work/input.in"
-    session "$player/wl_input" 1920 1080 <"$work/input.in" 5>&- >"$work/input.out" \
+    session "$player/wl_seat" 1920 1080 <"$work/input.in" 5>&- >"$work/input.out" \
         2>"$work/input.err" &
     fail_logs+=("$work/input.err")
 fi
-# input COMMAND...: one command each to wl_input, waited for until the compositor has it.
+# input COMMAND...: one command each to wl_seat, waited for until the compositor has it.
 input_commands=0
 input() {
     local command
@@ -217,7 +217,7 @@ input() {
         echo "$command" >&5
         input_commands=$((input_commands + 1))
         x11_wait_line "$work/input.out" '^ok$' 5 "$input_commands" ||
-            fail "wl_input did not take '$command': $(cat "$work/input.err")"
+            fail "wl_seat did not take '$command': $(cat "$work/input.err")"
     done
 }
 click() {

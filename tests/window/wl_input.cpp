@@ -1,38 +1,41 @@
-// A player's mouse and keyboard for a Wayland compositor that has neither (sway headless): a
-// virtual pointer (wlr-virtual-pointer) and a virtual keyboard (virtual-keyboard-unstable-v1,
-// with the keymap of a US keyboard) on the compositor's seat, for as long as the program runs,
-// driven by commands read from standard input, one a line:
-//   move X Y     the pointer to X, Y on an output of WIDTH by HEIGHT
-//   press        the left button down
-//   release      the left button up
-//   type TEXT    TEXT's keys pressed and released in turn, 20 ms apart: digits and spaces
-//   key NAME     one key pressed and released: Return or Escape
-// After each command the compositor has handled it (a round trip): "ok" on standard output.
-// Usage: wl_input WIDTH HEIGHT, on $WAYLAND_DISPLAY. Exit 0 at the end of input; 1 when the
-// compositor is gone or offers no virtual devices, 2 on a usage error or an unknown command.
-// Both devices stay: one that came and went at each command would change the seat under the
-// game, and a keymap made of the keys typed only (as wtype makes) is not one an X client on
-// Xwayland reads its keys through. No Debian package ships the two protocols' XML: their
-// interfaces are written out below, the requests in the protocols' order, which is what their
-// opcodes are.
+// A player's input in a Wayland session, from outside the program, through the virtual devices
+// of wlroots' compositors (sway): zwlr_virtual_pointer_manager_v1 and
+// zwp_virtual_keyboard_manager_v1, which GNOME's and KDE's compositors do not offer. Each device
+// joins the seat for the command and leaves it as the command ends.
+//   wl_input click X Y WIDTH HEIGHT [HOLD_MS]
+//     a pointer moves to X, Y of an output layout WIDTH by HEIGHT pixels and holds the left
+//     button down for HOLD_MS milliseconds (100 unless told);
+//   wl_input keyboard
+//     a keyboard of one key, in a keymap that names no layout (as wtype's and other virtual
+//     keyboards' keymaps do), joins the seat and follows the lines of its standard input:
+//     "press KEY", "release KEY", "tap KEY" (pressed and released), KEY being 1 or Escape; the
+//     key is "1" at first, and a command for the other key gives the keyboard a keymap of that
+//     one first, as wtype does for each text it types. After each line it prints the line back,
+//     once the compositor has it. It leaves at the end of its input.
+// On $WAYLAND_DISPLAY. Exit 0 once the compositor has had the last request, 1 when it offers no
+// such device, 2 on a usage error, a command it does not know or a lost connection.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <sstream>
+#include <ctime>
 #include <string>
-#include <thread>
 
 namespace {
 
+// The four interfaces, as the protocols' XML declares their requests; neither device has
+// events. The signatures are wayland-scanner's: "?o" a nullable object, "o" an object, "n" a
+// new id, "u" an unsigned integer, "h" a file descriptor, "f" a fixed-point number. (wl_message
+// takes its types as a pointer to a mutable array.)
 const wl_interface* no_types[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+extern const wl_interface pointer_interface;
+extern const wl_interface keyboard_interface;
+const wl_interface* create_pointer_types[] = {&wl_seat_interface, &pointer_interface};
+const wl_interface* create_keyboard_types[] = {&wl_seat_interface, &keyboard_interface};
 
 const wl_message pointer_requests[] = {
     {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
@@ -41,214 +44,218 @@ const wl_message pointer_requests[] = {
     {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
     {"destroy", "", no_types},
 };
-const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
-                                        pointer_requests,          0, nullptr};
-const wl_interface* pointer_create_types[] = {&wl_seat_interface, &pointer_interface};
 const wl_message pointer_manager_requests[] = {
-    {"create_virtual_pointer", "?on", pointer_create_types},
+    {"create_virtual_pointer", "?on", create_pointer_types},
     {"destroy", "", no_types},
 };
-const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
-                                                pointer_manager_requests,          0, nullptr};
-
 const wl_message keyboard_requests[] = {
     {"keymap", "uhu", no_types},
     {"key", "uuu", no_types},
     {"modifiers", "uuuu", no_types},
     {"destroy", "", no_types},
 };
+const wl_message keyboard_manager_requests[] = {
+    {"create_virtual_keyboard", "on", create_keyboard_types},
+};
+
+const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
+                                        pointer_requests,          0, nullptr};
+const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
+                                                pointer_manager_requests,          0, nullptr};
 const wl_interface keyboard_interface = {"zwp_virtual_keyboard_v1", 1, 4,
                                          keyboard_requests,         0, nullptr};
-const wl_interface* keyboard_create_types[] = {&wl_seat_interface, &keyboard_interface};
-const wl_message keyboard_manager_requests[] = {
-    {"create_virtual_keyboard", "on", keyboard_create_types},
-};
 const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
                                                  keyboard_manager_requests,         0, nullptr};
 
-// The requests' opcodes.
-constexpr std::uint32_t motion_absolute = 1, button = 2, frame = 4, pointer_destroy = 8;
-constexpr std::uint32_t create_device = 0, pointer_manager_destroy = 1;
-constexpr std::uint32_t keymap = 0, key = 1, keyboard_destroy = 3;
-constexpr std::uint32_t keymap_xkb_v1 = 1; // wl_keyboard's keymap format
-// linux/input-event-codes.h: BTN_LEFT, and the keys typed.
-constexpr std::uint32_t button_left = 0x110;
-constexpr std::uint32_t key_escape = 1, key_1 = 2, key_0 = 11, key_enter = 28, key_space = 57;
+// Request numbers, in the order above.
+enum PointerRequest : std::uint32_t { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, DESTROY = 8 };
+enum KeyboardRequest : std::uint32_t { KEYMAP_REQUEST = 0, KEY = 1, KEYBOARD_DESTROY = 3 };
+constexpr std::uint32_t CREATE = 0; // either manager's
+constexpr std::uint32_t BTN_LEFT = 0x110;
+
+// One key of one level, evdev's 2: the keymap's keycode is 8 more. It is self-contained, so
+// that the compositor needs no keymap files of its own to compile it.
+constexpr std::uint32_t KEY_CODE = 2;
+constexpr const char* KEYMAP_FORMAT = R"(xkb_keymap {
+    xkb_keycodes "one" { minimum = 8; maximum = 255; <K1> = 10; };
+    xkb_types "one" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
+    xkb_compatibility "one" { };
+    xkb_symbols "one" { key <K1> { [ %s ] }; };
+};
+)";
 
 struct Globals {
     wl_seat* seat = nullptr;
-    wl_proxy* pointer_manager = nullptr;
-    wl_proxy* keyboard_manager = nullptr;
+    wl_proxy* manager = nullptr;
+    const wl_interface* wanted = nullptr;
 };
 
-void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-               std::uint32_t) {
+void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t /*version*/) {
     auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (std::strcmp(interface, pointer_manager_interface.name) == 0) {
-        globals->pointer_manager =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &pointer_manager_interface, 1));
-    } else if (std::strcmp(interface, keyboard_manager_interface.name) == 0) {
-        globals->keyboard_manager = static_cast<wl_proxy*>(
-            wl_registry_bind(registry, name, &keyboard_manager_interface, 1));
+    } else if (std::strcmp(interface, globals->wanted->name) == 0) {
+        globals->manager =
+            static_cast<wl_proxy*>(wl_registry_bind(registry, name, globals->wanted, 1));
     }
 }
 
-void on_global_remove(void*, wl_registry*, std::uint32_t) {}
+void global_remove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 
-const wl_registry_listener registry_listener = {on_global, on_global_remove};
+const wl_registry_listener registry_listener = {global, global_remove};
 
-bool parse(const char* text, std::uint32_t& value) {
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text, &end, 10);
-    value = static_cast<std::uint32_t>(parsed);
-    return end != text && *end == '\0' && parsed > 0 && parsed <= 65535;
-}
-
-// Milliseconds of a monotonic clock, as input events carry them.
 std::uint32_t now_ms() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
 }
 
-// The keymap of a US keyboard, in a file of its own for the compositor; -1 when it cannot be
-// made. size is the text's, with its final NUL.
-int us_keymap(std::uint32_t& size) {
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (context == nullptr) {
-        return -1;
+void sleep_ms(long ms) {
+    const timespec pause{ms / 1000, (ms % 1000) * 1'000'000};
+    nanosleep(&pause, nullptr);
+}
+
+bool number(const char* text, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= 0;
+}
+
+std::uint32_t u(long value) { return static_cast<std::uint32_t>(value); }
+
+// Roundtrips that fail mean the connection is gone.
+bool settle(wl_display* display) { return wl_display_roundtrip(display) >= 0; }
+
+bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&at)[5]) {
+    wl_proxy* pointer =
+        wl_proxy_marshal_constructor(manager, CREATE, &pointer_interface, seat, nullptr);
+    // The seat gains a pointer: let the program bind it before the pointer moves.
+    bool ok = settle(display);
+    sleep_ms(100);
+    wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), u(at[0]), u(at[1]), u(at[2]), u(at[3]));
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    sleep_ms(50);
+    wl_proxy_marshal(pointer, BUTTON, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    sleep_ms(at[4]);
+    wl_proxy_marshal(pointer, BUTTON, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    wl_proxy_marshal(pointer, FRAME);
+    ok = ok && settle(display);
+    wl_proxy_marshal(pointer, DESTROY);
+    wl_proxy_destroy(pointer);
+    return settle(display) && ok;
+}
+
+// Gives the keyboard a keymap whose one key is KEY (a keysym's name).
+bool give_keymap(wl_proxy* keyboard, const std::string& key) {
+    char text[512];
+    std::snprintf(text, sizeof text, KEYMAP_FORMAT, key.c_str());
+    const std::size_t size = std::strlen(text) + 1;
+    const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
+    const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+    if (written) {
+        wl_proxy_marshal(keyboard, KEYMAP_REQUEST, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
+    } else {
+        std::perror("wl_input: keymap");
     }
-    const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
-    xkb_keymap* map = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    char* text =
-        map != nullptr ? xkb_keymap_get_as_string(map, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
-    int fd = -1;
-    if (text != nullptr) {
-        size = static_cast<std::uint32_t>(std::strlen(text) + 1);
-        fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
-        if (fd >= 0 && write(fd, text, size) != static_cast<ssize_t>(size)) {
-            close(fd);
-            fd = -1;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return written;
+}
+
+// Follows the commands on standard input; false on a command it does not know or a lost
+// connection.
+bool follow_keys(wl_display* display, wl_proxy* manager, wl_seat* seat) {
+    wl_proxy* keyboard =
+        wl_proxy_marshal_constructor(manager, CREATE, &keyboard_interface, seat, nullptr);
+    std::string current = "1";
+    bool ok = give_keymap(keyboard, current) && settle(display);
+    char line[64];
+    while (ok && std::fgets(line, sizeof line, stdin) != nullptr) {
+        char action[16] = "";
+        char name[16] = "";
+        if (std::sscanf(line, "%15s %15s", action, name) != 2) {
+            return false;
         }
+        const std::string key = name;
+        const std::string what = action;
+        if ((key != "1" && key != "Escape") ||
+            (what != "press" && what != "release" && what != "tap")) {
+            std::fprintf(stderr, "wl_input: cannot %s", line);
+            return false;
+        }
+        if (key != current) {
+            current = key;
+            ok = give_keymap(keyboard, current) && settle(display);
+        }
+        if (what != "release") {
+            wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_CODE, WL_KEYBOARD_KEY_STATE_PRESSED);
+        }
+        if (what != "press") {
+            wl_proxy_marshal(keyboard, KEY, now_ms(), KEY_CODE, WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
+        ok = ok && settle(display);
+        std::fputs(line, stdout);
+        std::fflush(stdout);
     }
-    std::free(text);
-    xkb_keymap_unref(map);
-    xkb_context_unref(context);
-    return fd;
+    wl_proxy_marshal(keyboard, KEYBOARD_DESTROY);
+    wl_proxy_destroy(keyboard);
+    return settle(display) && ok;
 }
 
-// The key that types c, or 0.
-std::uint32_t key_of(char c) {
-    if (c == '0') {
-        return key_0;
-    }
-    if (c >= '1' && c <= '9') {
-        return key_1 + static_cast<std::uint32_t>(c - '1');
-    }
-    return c == ' ' ? key_space : 0;
-}
-
-void tap(wl_proxy* keyboard, std::uint32_t code) {
-    wl_proxy_marshal(keyboard, key, now_ms(), code, 1U);
-    wl_proxy_marshal(keyboard, key, now_ms(), code, 0U);
+int usage() {
+    std::fprintf(stderr, "usage: wl_input click X Y WIDTH HEIGHT [HOLD_MS]\n"
+                         "       wl_input keyboard\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (argc != 3 || !parse(argv[1], width) || !parse(argv[2], height)) {
-        std::fprintf(stderr, "usage: wl_input WIDTH HEIGHT (commands on standard input)\n");
-        return 2;
+    const std::string command = argc > 1 ? argv[1] : "";
+    long at[5] = {0, 0, 0, 0, 100}; // x, y, width, height, hold
+    if (command == "click") {
+        if (argc != 6 && argc != 7) {
+            return usage();
+        }
+        for (int i = 2; i < argc; ++i) {
+            if (!number(argv[i], at[i - 2])) {
+                return usage();
+            }
+        }
+        if (at[0] >= at[2] || at[1] >= at[3]) {
+            return usage();
+        }
+    } else if (command != "keyboard" || argc != 2) {
+        return usage();
     }
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "wl_input: cannot connect to the Wayland display\n");
-        return 1;
+        return 2;
     }
     Globals globals;
+    globals.wanted = command == "click" ? &pointer_manager_interface : &keyboard_manager_interface;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, &globals);
     wl_display_roundtrip(display);
-    if (globals.seat == nullptr || globals.pointer_manager == nullptr ||
-        globals.keyboard_manager == nullptr) {
-        std::fprintf(stderr, "wl_input: the compositor offers no %s\n",
-                     globals.seat == nullptr              ? "seat"
-                     : globals.pointer_manager == nullptr ? "virtual pointers"
-                                                          : "virtual keyboards");
+    if (globals.manager == nullptr || globals.seat == nullptr) {
+        std::fprintf(stderr, "wl_input: the compositor offers no %s\n", globals.wanted->name);
+        wl_display_disconnect(display);
         return 1;
     }
-    std::uint32_t keymap_size = 0;
-    const int keymap_fd = us_keymap(keymap_size);
-    if (keymap_fd < 0) {
-        std::fprintf(stderr, "wl_input: cannot make a US keymap (xkeyboard-config missing?)\n");
-        return 1;
-    }
-    wl_proxy* pointer = wl_proxy_marshal_constructor(globals.pointer_manager, create_device,
-                                                     &pointer_interface, globals.seat, nullptr);
-    wl_proxy* keyboard = wl_proxy_marshal_constructor(globals.keyboard_manager, create_device,
-                                                      &keyboard_interface, globals.seat, nullptr);
-    wl_proxy_marshal(keyboard, keymap, keymap_xkb_v1, keymap_fd, keymap_size);
-    close(keymap_fd);
-    if (wl_display_roundtrip(display) < 0) {
-        std::fprintf(stderr, "wl_input: the compositor refused the virtual devices\n");
-        return 1;
-    }
-
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::istringstream words(line);
-        std::string command;
-        words >> command;
-        std::string rest;
-        std::getline(words >> std::ws, rest);
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        bool known = true;
-        if (command == "move" && std::istringstream(rest) >> x >> y && x < width && y < height) {
-            wl_proxy_marshal(pointer, motion_absolute, now_ms(), x, y, width, height);
-            wl_proxy_marshal(pointer, frame);
-        } else if (command == "press" || command == "release") {
-            wl_proxy_marshal(pointer, button, now_ms(), button_left, command == "press" ? 1U : 0U);
-            wl_proxy_marshal(pointer, frame);
-        } else if (command == "key" && (rest == "Return" || rest == "Escape")) {
-            tap(keyboard, rest == "Return" ? key_enter : key_escape);
-        } else if (command == "type" && !rest.empty()) {
-            for (const char c : rest) {
-                known = known && key_of(c) != 0;
-            }
-            for (std::size_t i = 0; known && i < rest.size(); ++i) {
-                if (i > 0) {
-                    wl_display_flush(display);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
-                tap(keyboard, key_of(rest[i]));
-            }
-        } else {
-            known = false;
-        }
-        if (!known) {
-            std::fprintf(stderr, "wl_input: unknown command '%s'\n", line.c_str());
-            return 2;
-        }
-        if (wl_display_roundtrip(display) < 0) {
-            std::fprintf(stderr, "wl_input: lost the compositor\n");
-            return 1;
-        }
-        std::printf("ok\n");
-        std::fflush(stdout);
-    }
-    wl_proxy_marshal(keyboard, keyboard_destroy);
-    wl_proxy_destroy(keyboard);
-    wl_proxy_marshal(pointer, pointer_destroy);
-    wl_proxy_destroy(pointer);
-    wl_proxy_marshal(globals.pointer_manager, pointer_manager_destroy);
-    wl_proxy_destroy(globals.pointer_manager);
-    wl_display_roundtrip(display);
+    const bool done = command == "click" ? click(display, globals.manager, globals.seat, at)
+                                         : follow_keys(display, globals.manager, globals.seat);
     wl_display_disconnect(display);
+    if (!done) {
+        std::fprintf(stderr,
+                     "wl_input: stopped before the end (a bad command, or the connection lost)\n");
+        return 2;
+    }
     return 0;
 }

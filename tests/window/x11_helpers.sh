@@ -79,6 +79,7 @@ x11_clean_up() {
     # Quietly: no "Killed" line for what is killed here.
     {
         [[ -n $pid ]] && kill -9 "$pid"
+        wl_stop
         x11_stop_wm "$work"
         # What a script starts in the background (programs, terminals, watchers) is a job.
         for job in $(jobs -pr); do
@@ -631,3 +632,203 @@ compare_transcript() {
     done <"$1"
     ((${#got_lines[@]} == n)) || fail "output has ${#got_lines[@]} lines, expected $n"
 }
+
+# Wayland sessions: a compositor without an X server of the script's own, on an output of
+# 1920 by 1080 with no input device, the programs on its display (or on its Xwayland). sway
+# refuses to run as root: as root every process of the session runs as the user nobody, so the
+# session lives in a folder of its own that nobody can read ($wl_dir, beside $work).
+wl_dir=
+wl_runtime=
+wl_compositor=
+wl_x_display=
+wl_x_before=
+wl_x_auth=
+wl_session=()
+wl_program_env=()
+
+# wl_start KIND: starts a compositor and waits until it takes clients: sway (headless, Xwayland
+# off), sway-xwayland (Xwayland on), mutter-headless (a virtual monitor, no Xwayland),
+# mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland); mutter and
+# kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
+# kwin starts Xwayland at its first client). Sets wl_session (the command words that run a
+# program as the session's user, in the session's environment and nothing else),
+# wl_program_env (the variables that put a program on the session's display: WAYLAND_DISPLAY,
+# and DISPLAY with Xwayland, so that SDL takes X11 as on a desktop), wl_compositor (its pid)
+# and wl_x_display. Returns 1, saying why, when it cannot.
+# Its output goes to $work/compositor.log. Copies of the programs the session runs go in
+# $wl_dir (wl_copy).
+wl_start() {
+    local kind=$1 uid=65534 socket=wl-wayland-1 i
+    local -a runner=() command=() variables
+    [[ -z $wl_dir ]] || { echo "wl_start: a session runs already" >&2 && return 1; }
+    wl_dir=$(mktemp -d) && chmod 755 "$wl_dir" || return 1
+    wl_runtime=$wl_dir/runtime
+    mkdir -m 700 "$wl_runtime" "$wl_dir/home" || return 1
+    if (($(id -u) == 0)); then
+        x11_require setpriv || return 1
+        chown "$uid:$uid" "$wl_runtime" "$wl_dir/home"
+        runner=(setpriv "--reuid=$uid" "--regid=$uid" --clear-groups)
+    fi
+    variables=(PATH=/usr/bin:/bin HOME="$wl_dir/home" XDG_RUNTIME_DIR="$wl_runtime" NO_AT_BRIDGE=1
+        XDG_CONFIG_HOME="$wl_dir/home/config" XDG_CACHE_HOME="$wl_dir/home/cache"
+        XDG_DATA_HOME="$wl_dir/home/data")
+    case $kind in
+    sway | sway-xwayland)
+        x11_require sway || return 1
+        printf 'xwayland %s\noutput HEADLESS-1 resolution 1920x1080\n' \
+            "$([[ $kind == sway ]] && echo disable || echo force)" >"$wl_dir/sway.config"
+        command=(env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+            sway -c "$wl_dir/sway.config")
+        socket=
+        ;;
+    mutter-headless | mutter-xwayland)
+        x11_require mutter dbus-daemon || return 1
+        command=(mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$socket")
+        [[ $kind == mutter-headless ]] && command+=(--no-x11)
+        ;;
+    kwin-xwayland)
+        x11_require kwin_wayland dbus-daemon || return 1
+        # Debian gives kwin_wayland a file capability, which a process may not take where its
+        # bounding set lacks it (a container): a copy has none.
+        cp "$(command -v kwin_wayland)" "$wl_dir/kwin_wayland" || return 1
+        command=("$wl_dir/kwin_wayland" --virtual --xwayland --width 1920 --height 1080
+            --socket "$socket" --no-lockscreen --no-global-shortcuts)
+        variables+=(QT_QPA_PLATFORM=wayland KWIN_COMPOSE=Q)
+        ;;
+    *) echo "wl_start: unknown compositor '$kind'" >&2 && return 1 ;;
+    esac
+    wl_session=("${runner[@]}" env -i "${variables[@]}")
+    if [[ $kind != sway* ]]; then
+        : >"$work/bus.address"
+        "${wl_session[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" \
+            >"$work/bus.log" 2>&1 </dev/null &
+        disown # wl_stop ends it, quietly
+        x11_wait_for -every 50 5 grep -q '^unix:' "$work/bus.address" || {
+            echo "no session bus for $kind" >&2 && return 1
+        }
+        wl_session+=(DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")")
+    fi
+    wl_x_before=$(compgen -G '/tmp/.X11-unix/X*')
+    "${wl_session[@]}" "${command[@]}" >"$work/compositor.log" 2>&1 </dev/null &
+    wl_compositor=$!
+    disown
+    # sway names its socket itself, the first wayland-N free in its runtime folder.
+    for ((i = 0; i < 100; i++)); do
+        [[ -z $socket ]] && socket=$(cd "$wl_runtime" && compgen -G 'wayland-[0-9]' | head -n 1)
+        [[ -n $socket && -S $wl_runtime/$socket ]] && break
+        x11_alive "$wl_compositor" || break
+        sleep 0.1
+    done
+    [[ -n $socket && -S $wl_runtime/$socket ]] || {
+        echo "$kind did not start; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
+    }
+    wl_program_env=(WAYLAND_DISPLAY="$socket")
+    [[ $kind == *-xwayland ]] || return 0
+    x11_wait_for 30 wl_find_xwayland || {
+        echo "$kind started no Xwayland; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
+    }
+    wl_program_env+=(DISPLAY="$wl_x_display" XAUTHORITY="$wl_x_auth")
+}
+
+# wl_x COMMAND...: runs an X client (xdotool, xprop, the screenshot tool) on the session's
+# Xwayland, as the session's user (sway's Xwayland lets no other user in) with its authority.
+wl_x() { "${wl_session[@]}" DISPLAY="$wl_x_display" XAUTHORITY="$wl_x_auth" "$@"; }
+
+# wl_find_xwayland: true once the session's Xwayland takes clients: on the lowest display whose
+# socket appeared after the compositor started (the compositors take the first free display,
+# mutter another above it for its own services; kwin starts Xwayland at the first client). Its
+# name goes to wl_x_display, and the authority file that mutter and kwin write for it in the
+# runtime folder, if any, to wl_x_auth.
+wl_find_xwayland() {
+    local socket
+    wl_x_auth=$(compgen -G "$wl_runtime/.mutter-Xwaylandauth.*" ||
+        compgen -G "$wl_runtime/xauth_*")
+    for socket in $(compgen -G '/tmp/.X11-unix/X*' | sort -V); do
+        [[ $'\n'$wl_x_before$'\n' == *$'\n'$socket$'\n'* ]] && continue
+        wl_x_display=:${socket#/tmp/.X11-unix/X}
+        wl_x timeout 5 xprop -root >/dev/null 2>&1 && return 0
+        wl_x_display=
+        return 1
+    done
+    return 1
+}
+
+# wl_session_processes: the pids of the session's processes (everything that runs with its
+# runtime folder: the compositor, its session bus, Xwayland, and the programs), one a line.
+wl_session_processes() {
+    local process variables
+    [[ -n $wl_runtime ]] || return 0
+    for process in /proc/[0-9]*; do
+        mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
+        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$wl_runtime "* ]] && echo "${process#/proc/}"
+    done
+    return 0
+}
+
+# wl_copy PROGRAM...: copies of the programs in $wl_dir, where the session's user runs them.
+wl_copy() { cp "$@" "$wl_dir/"; }
+
+# wl_run PROGRAM [ARGUMENT...]: runs the program in the session, on its display.
+wl_run() { "${wl_session[@]}" "${wl_program_env[@]}" "$@"; }
+
+# wl_start_program WORKDIR PROGRAM: as x11_start_program does, starts a copy of PROGRAM (wl_copy)
+# in the session, on its display; its pid in $pid. Call it directly, not in $(...).
+wl_start_program() {
+    local dir=$1
+    wl_copy "$2" || return 1
+    mkfifo "$dir/stdin" || return 1
+    exec 4<>"$dir/stdin"
+    "${wl_session[@]}" "${wl_program_env[@]}" "$wl_dir/$(basename "$2")" <"$dir/stdin" 4>&- \
+        >"$dir/stdout" 2>"$dir/stderr" &
+    pid=$!
+}
+
+# wl_stop: ends the session started by wl_start (for a trap): the compositor, then whatever of
+# the session is left (its bus, Xwayland, programs), and removes $wl_dir.
+wl_stop() {
+    local process
+    [[ -n $wl_dir ]] || return 0
+    [[ -n $wl_compositor ]] && kill "$wl_compositor" 2>/dev/null
+    x11_wait_for 2 wl_session_ended
+    for process in $(wl_session_processes); do
+        kill "$process" 2>/dev/null
+    done
+    x11_wait_for 2 wl_session_ended
+    for process in $(wl_session_processes); do
+        kill -9 "$process" 2>/dev/null
+    done
+    rm -rf "$wl_dir"
+    wl_dir="" wl_runtime="" wl_compositor="" wl_x_display="" wl_x_auth=""
+    wl_session=() wl_program_env=()
+    return 0
+}
+
+# wl_click KIND X Y: a player's left click at X, Y of the output, held 100 ms: on sway through
+# its virtual pointer (wl_input, whose path CMake gives as WL_INPUT), under mutter without X
+# through its remote desktop interface (mutter_click.py), and on Xwayland through XTEST.
+wl_click() {
+    case $1 in
+    sway) "${wl_session[@]}" "${wl_program_env[@]}" "$wl_dir/wl_input" click "$2" "$3" 1920 1080 ;;
+    mutter-headless) "${wl_session[@]}" "$wl_dir/mutter_click.py" "$2" "$3" ;;
+    *) wl_x timeout 5 xdotool mousemove "$2" "$3" mousedown 1 sleep 0.1 mouseup 1 ;;
+    esac
+}
+
+# wl_click_tools KIND: true when what wl_click needs for KIND is there (copied into $wl_dir for
+# the session's user); else names what is missing.
+wl_click_tools() {
+    case $1 in
+    sway)
+        [[ -n ${WL_INPUT-} && -x $WL_INPUT ]] || { echo "wl_input (WL_INPUT)" && return 1; }
+        wl_copy "$WL_INPUT"
+        ;;
+    mutter-headless)
+        "${wl_session[@]}" python3 -c 'import dbus' 2>/dev/null || { echo "python3-dbus" && return 1; }
+        wl_copy "$X11_HELPERS_DIR/mutter_click.py" && chmod 755 "$wl_dir/mutter_click.py"
+        ;;
+    *) x11_require xdotool >/dev/null 2>&1 || { echo xdotool && return 1; } ;;
+    esac
+}
+
+# wl_session_ended: true once no process of the session runs.
+wl_session_ended() { [[ -z $(wl_session_processes) ]]; }

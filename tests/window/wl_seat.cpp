@@ -1,0 +1,254 @@
+// A player's mouse and keyboard for a Wayland compositor that has neither (sway headless): a
+// virtual pointer (wlr-virtual-pointer) and a virtual keyboard (virtual-keyboard-unstable-v1,
+// with the keymap of a US keyboard) on the compositor's seat, for as long as the program runs,
+// driven by commands read from standard input, one a line:
+//   move X Y     the pointer to X, Y on an output of WIDTH by HEIGHT
+//   press        the left button down
+//   release      the left button up
+//   type TEXT    TEXT's keys pressed and released in turn, 20 ms apart: digits and spaces
+//   key NAME     one key pressed and released: Return or Escape
+// After each command the compositor has handled it (a round trip): "ok" on standard output.
+// Usage: wl_seat WIDTH HEIGHT, on $WAYLAND_DISPLAY. Exit 0 at the end of input; 1 when the
+// compositor is gone or offers no virtual devices, 2 on a usage error or an unknown command.
+// Both devices stay: one that came and went at each command would change the seat under the
+// game, and a keymap made of the keys typed only (as wtype makes) is not one an X client on
+// Xwayland reads its keys through. No Debian package ships the two protocols' XML: their
+// interfaces are written out below, the requests in the protocols' order, which is what their
+// opcodes are.
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+const wl_interface* no_types[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+const wl_message pointer_requests[] = {
+    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
+    {"button", "uuu", no_types},   {"axis", "uuf", no_types},
+    {"frame", "", no_types},       {"axis_source", "u", no_types},
+    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
+    {"destroy", "", no_types},
+};
+const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
+                                        pointer_requests,          0, nullptr};
+const wl_interface* pointer_create_types[] = {&wl_seat_interface, &pointer_interface};
+const wl_message pointer_manager_requests[] = {
+    {"create_virtual_pointer", "?on", pointer_create_types},
+    {"destroy", "", no_types},
+};
+const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
+                                                pointer_manager_requests,          0, nullptr};
+
+const wl_message keyboard_requests[] = {
+    {"keymap", "uhu", no_types},
+    {"key", "uuu", no_types},
+    {"modifiers", "uuuu", no_types},
+    {"destroy", "", no_types},
+};
+const wl_interface keyboard_interface = {"zwp_virtual_keyboard_v1", 1, 4,
+                                         keyboard_requests,         0, nullptr};
+const wl_interface* keyboard_create_types[] = {&wl_seat_interface, &keyboard_interface};
+const wl_message keyboard_manager_requests[] = {
+    {"create_virtual_keyboard", "on", keyboard_create_types},
+};
+const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                                 keyboard_manager_requests,         0, nullptr};
+
+// The requests' opcodes.
+constexpr std::uint32_t motion_absolute = 1, button = 2, frame = 4, pointer_destroy = 8;
+constexpr std::uint32_t create_device = 0, pointer_manager_destroy = 1;
+constexpr std::uint32_t keymap = 0, key = 1, keyboard_destroy = 3;
+constexpr std::uint32_t keymap_xkb_v1 = 1; // wl_keyboard's keymap format
+// linux/input-event-codes.h: BTN_LEFT, and the keys typed.
+constexpr std::uint32_t button_left = 0x110;
+constexpr std::uint32_t key_escape = 1, key_1 = 2, key_0 = 11, key_enter = 28, key_space = 57;
+
+struct Globals {
+    wl_seat* seat = nullptr;
+    wl_proxy* pointer_manager = nullptr;
+    wl_proxy* keyboard_manager = nullptr;
+};
+
+void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+               std::uint32_t) {
+    auto* globals = static_cast<Globals*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
+        globals->seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    } else if (std::strcmp(interface, pointer_manager_interface.name) == 0) {
+        globals->pointer_manager =
+            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &pointer_manager_interface, 1));
+    } else if (std::strcmp(interface, keyboard_manager_interface.name) == 0) {
+        globals->keyboard_manager = static_cast<wl_proxy*>(
+            wl_registry_bind(registry, name, &keyboard_manager_interface, 1));
+    }
+}
+
+void on_global_remove(void*, wl_registry*, std::uint32_t) {}
+
+const wl_registry_listener registry_listener = {on_global, on_global_remove};
+
+bool parse(const char* text, std::uint32_t& value) {
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    value = static_cast<std::uint32_t>(parsed);
+    return end != text && *end == '\0' && parsed > 0 && parsed <= 65535;
+}
+
+// Milliseconds of a monotonic clock, as input events carry them.
+std::uint32_t now_ms() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+// The keymap of a US keyboard, in a file of its own for the compositor; -1 when it cannot be
+// made. size is the text's, with its final NUL.
+int us_keymap(std::uint32_t& size) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (context == nullptr) {
+        return -1;
+    }
+    const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
+    xkb_keymap* map = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    char* text =
+        map != nullptr ? xkb_keymap_get_as_string(map, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+    int fd = -1;
+    if (text != nullptr) {
+        size = static_cast<std::uint32_t>(std::strlen(text) + 1);
+        fd = memfd_create("wl_seat-keymap", MFD_CLOEXEC);
+        if (fd >= 0 && write(fd, text, size) != static_cast<ssize_t>(size)) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    std::free(text);
+    xkb_keymap_unref(map);
+    xkb_context_unref(context);
+    return fd;
+}
+
+// The key that types c, or 0.
+std::uint32_t key_of(char c) {
+    if (c == '0') {
+        return key_0;
+    }
+    if (c >= '1' && c <= '9') {
+        return key_1 + static_cast<std::uint32_t>(c - '1');
+    }
+    return c == ' ' ? key_space : 0;
+}
+
+void tap(wl_proxy* keyboard, std::uint32_t code) {
+    wl_proxy_marshal(keyboard, key, now_ms(), code, 1U);
+    wl_proxy_marshal(keyboard, key, now_ms(), code, 0U);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (argc != 3 || !parse(argv[1], width) || !parse(argv[2], height)) {
+        std::fprintf(stderr, "usage: wl_seat WIDTH HEIGHT (commands on standard input)\n");
+        return 2;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "wl_seat: cannot connect to the Wayland display\n");
+        return 1;
+    }
+    Globals globals;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, &globals);
+    wl_display_roundtrip(display);
+    if (globals.seat == nullptr || globals.pointer_manager == nullptr ||
+        globals.keyboard_manager == nullptr) {
+        std::fprintf(stderr, "wl_seat: the compositor offers no %s\n",
+                     globals.seat == nullptr              ? "seat"
+                     : globals.pointer_manager == nullptr ? "virtual pointers"
+                                                          : "virtual keyboards");
+        return 1;
+    }
+    std::uint32_t keymap_size = 0;
+    const int keymap_fd = us_keymap(keymap_size);
+    if (keymap_fd < 0) {
+        std::fprintf(stderr, "wl_seat: cannot make a US keymap (xkeyboard-config missing?)\n");
+        return 1;
+    }
+    wl_proxy* pointer = wl_proxy_marshal_constructor(globals.pointer_manager, create_device,
+                                                     &pointer_interface, globals.seat, nullptr);
+    wl_proxy* keyboard = wl_proxy_marshal_constructor(globals.keyboard_manager, create_device,
+                                                      &keyboard_interface, globals.seat, nullptr);
+    wl_proxy_marshal(keyboard, keymap, keymap_xkb_v1, keymap_fd, keymap_size);
+    close(keymap_fd);
+    if (wl_display_roundtrip(display) < 0) {
+        std::fprintf(stderr, "wl_seat: the compositor refused the virtual devices\n");
+        return 1;
+    }
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        bool known = true;
+        if (command == "move" && std::istringstream(rest) >> x >> y && x < width && y < height) {
+            wl_proxy_marshal(pointer, motion_absolute, now_ms(), x, y, width, height);
+            wl_proxy_marshal(pointer, frame);
+        } else if (command == "press" || command == "release") {
+            wl_proxy_marshal(pointer, button, now_ms(), button_left, command == "press" ? 1U : 0U);
+            wl_proxy_marshal(pointer, frame);
+        } else if (command == "key" && (rest == "Return" || rest == "Escape")) {
+            tap(keyboard, rest == "Return" ? key_enter : key_escape);
+        } else if (command == "type" && !rest.empty()) {
+            for (const char c : rest) {
+                known = known && key_of(c) != 0;
+            }
+            for (std::size_t i = 0; known && i < rest.size(); ++i) {
+                if (i > 0) {
+                    wl_display_flush(display);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                tap(keyboard, key_of(rest[i]));
+            }
+        } else {
+            known = false;
+        }
+        if (!known) {
+            std::fprintf(stderr, "wl_seat: unknown command '%s'\n", line.c_str());
+            return 2;
+        }
+        if (wl_display_roundtrip(display) < 0) {
+            std::fprintf(stderr, "wl_seat: lost the compositor\n");
+            return 1;
+        }
+        std::printf("ok\n");
+        std::fflush(stdout);
+    }
+    wl_proxy_marshal(keyboard, keyboard_destroy);
+    wl_proxy_destroy(keyboard);
+    wl_proxy_marshal(pointer, pointer_destroy);
+    wl_proxy_destroy(pointer);
+    wl_proxy_marshal(globals.pointer_manager, pointer_manager_destroy);
+    wl_proxy_destroy(globals.pointer_manager);
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
+    return 0;
+}
