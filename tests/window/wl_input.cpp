@@ -244,14 +244,25 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, &globals);
     wl_display_roundtrip(display);
+    // The client's side of the objects, which disconnecting does not free.
+    const auto disconnect = [&] {
+        if (globals.manager != nullptr) {
+            wl_proxy_destroy(globals.manager);
+        }
+        if (globals.seat != nullptr) {
+            wl_seat_destroy(globals.seat);
+        }
+        wl_registry_destroy(registry);
+        wl_display_disconnect(display);
+    };
     if (globals.manager == nullptr || globals.seat == nullptr) {
         std::fprintf(stderr, "wl_input: the compositor offers no %s\n", globals.wanted->name);
-        wl_display_disconnect(display);
+        disconnect();
         return 1;
     }
     const bool done = command == "click" ? click(display, globals.manager, globals.seat, at)
                                          : follow_keys(display, globals.manager, globals.seat);
-    wl_display_disconnect(display);
+    disconnect();
     if (!done) {
         std::fprintf(stderr,
                      "wl_input: stopped before the end (a bad command, or the connection lost)\n");

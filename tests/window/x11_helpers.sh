@@ -672,6 +672,13 @@ wl_start() {
     variables=(PATH=/usr/bin:/bin HOME="$wl_dir/home" XDG_RUNTIME_DIR="$wl_runtime" NO_AT_BRIDGE=1
         XDG_CONFIG_HOME="$wl_dir/home/config" XDG_CACHE_HOME="$wl_dir/home/cache"
         XDG_DATA_HOME="$wl_dir/home/data")
+    # A sanitizer build's settings reach the session's programs too, but for the leak check:
+    # SDL's Wayland driver and Mesa's EGL, which SDL unloads before the check can name it, keep
+    # allocations until exit (the X11 rows and suites check the game's own).
+    for i in ASAN_OPTIONS UBSAN_OPTIONS; do
+        [[ -n ${!i:-} ]] && variables+=("$i=${!i}")
+    done
+    variables+=(LSAN_OPTIONS=detect_leaks=0)
     case $kind in
     sway | sway-xwayland)
         x11_require sway || return 1
