@@ -715,7 +715,7 @@ wl_start() {
         }
         wl_session+=(DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")")
     fi
-    wl_x_before=$(compgen -G '/tmp/.X11-unix/X*')
+    wl_x_before=$(wl_x_sockets)
     "${wl_session[@]}" "${command[@]}" >"$work/compositor.log" 2>&1 </dev/null &
     wl_compositor=$!
     disown
@@ -742,7 +742,7 @@ wl_start() {
 wl_x() { "${wl_session[@]}" DISPLAY="$wl_x_display" XAUTHORITY="$wl_x_auth" "$@"; }
 
 # wl_find_xwayland: true once the session's Xwayland takes clients: on the lowest display whose
-# socket appeared after the compositor started (the compositors take the first free display,
+# socket was made after the compositor started (the compositors take the first free display,
 # mutter another above it for its own services; kwin starts Xwayland at the first client). Its
 # name goes to wl_x_display, and the authority file that mutter and kwin write for it in the
 # runtime folder, if any, to wl_x_auth.
@@ -750,15 +750,20 @@ wl_find_xwayland() {
     local socket
     wl_x_auth=$(compgen -G "$wl_runtime/.mutter-Xwaylandauth.*" ||
         compgen -G "$wl_runtime/xauth_*")
-    for socket in $(compgen -G '/tmp/.X11-unix/X*' | sort -V); do
+    while read -r socket; do
         [[ $'\n'$wl_x_before$'\n' == *$'\n'$socket$'\n'* ]] && continue
+        socket=${socket% *}
         wl_x_display=:${socket#/tmp/.X11-unix/X}
         wl_x timeout 5 xprop -root >/dev/null 2>&1 && return 0
         wl_x_display=
         return 1
-    done
+    done < <(wl_x_sockets | sort -V)
     return 1
 }
+
+# wl_x_sockets: the X servers' sockets, "PATH INODE" a line: a socket of the same name made anew
+# (a display taken again after a compositor that ended) is another.
+wl_x_sockets() { stat -c '%n %i' /tmp/.X11-unix/X* 2>/dev/null; }
 
 # wl_session_processes: the pids of the session's processes (everything that runs with its
 # runtime folder: the compositor, its session bus, Xwayland, and the programs), one a line.
