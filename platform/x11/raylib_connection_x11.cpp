@@ -9,6 +9,8 @@
 #include <X11/Xlibint.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <cstdio>
 
 namespace {
