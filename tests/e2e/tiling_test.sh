@@ -168,11 +168,14 @@ start_sway() {
     chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
     chmod 711 "$work"
     if [[ $desktop == sway ]]; then
-        # A private /tmp, the test's folder in it where it was.
+        # A private /tmp, the test's folder in it where it was. The mounts are made private
+        # first, so that none reaches the machine's; in a chroot, whose / is no mount point and
+        # cannot be, they must be private already (scripts/test-chroot.sh makes them so).
         mkdir "$work/tmp"
         # shellcheck disable=SC2016 # that sh expands them
-        isolate=(unshare --mount --net -- sh -c '
-            mount --make-rprivate / && mount -t tmpfs -o mode=1777 tmpfs "$1/tmp" || exit 1
+        isolate=(unshare --mount --propagation unchanged --net -- sh -c '
+            { mount --make-rprivate / 2>/dev/null || ! grep -q " shared:" /proc/self/mountinfo; } &&
+                mount -t tmpfs -o mode=1777 tmpfs "$1/tmp" || exit 1
             case $1 in
             /tmp/*) mkdir -p "$1/tmp/${1#/tmp/}" && mount --bind "$1" "$1/tmp/${1#/tmp/}" ||
                 exit 1 ;;
