@@ -122,7 +122,9 @@ for variable in ASAN_OPTIONS UBSAN_OPTIONS; do
 done
 session() {
     local -a enter=()
-    [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net)
+    # sway's own root too: entering a mount namespace takes the namespace's, which is not the
+    # chroot's where the test runs in one.
+    [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net --root --wd)
     "${enter[@]}" "${as_player[@]}" env -i "${session_variables[@]}" "$@"
 }
 
