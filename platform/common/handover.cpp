@@ -175,6 +175,15 @@ bool ipc_command(const std::string& socket_path, const std::string& command) {
     return receive_all(peer.fd, reply.data(), reply.size()) && ipc_succeeded(reply);
 }
 
+bool ipc_make_way(const std::string& socket, const std::string& game, const std::string& terminal,
+                  const std::vector<int>& ancestors) {
+    if (!game.empty()) {
+        ipc_command(socket, game + " fullscreen disable, floating disable");
+    }
+    return terminal.empty() ? ipc_focus_process(socket, ancestors)
+                            : ipc_command(socket, terminal + " focus");
+}
+
 bool ipc_focus_process(const std::string& socket, const std::vector<int>& pids) {
     for (const int pid : pids) {
         if (ipc_command(socket, "[pid=" + std::to_string(pid) + "] focus")) {

@@ -35,6 +35,13 @@ bool ipc_succeeded(std::string_view reply);
 // one was focused.
 bool ipc_focus_process(const std::string& socket, const std::vector<int>& pids);
 
+// Makes way through the socket: the game's window, named by its criteria ("[id=N]", "[pid=N]";
+// "" for none known), out of full screen and tiled; then the terminal's focused, named by its
+// criteria, or where none is known the window of the nearest of ancestors that has one. True
+// once the terminal was focused.
+bool ipc_make_way(const std::string& socket, const std::string& game, const std::string& terminal,
+                  const std::vector<int>& ancestors);
+
 } // namespace handover
 
 #endif

@@ -453,9 +453,8 @@ void window_make_way() {
     // Wayland: the compositor speaks for the windows; sway's criteria name them by process.
     const std::string socket = handover::ipc_socket("");
     if (!socket.empty()) {
-        handover::ipc_command(socket, "[pid=" + std::to_string(getpid()) +
-                                          "] fullscreen disable, floating disable");
-        handover::ipc_focus_process(socket, handover::ancestor_pids());
+        handover::ipc_make_way(socket, "[pid=" + std::to_string(getpid()) + "]", "",
+                               handover::ancestor_pids());
     }
 }
 

@@ -28,15 +28,22 @@ int display_lost(Display* /*display*/) {
     _exit(1);
 }
 
-// SDL's connection to the X display that shows window; null off X11.
-Display* x11_display(SDL_Window* window) {
+// SDL's connection to the X display that shows window and its X window; a null display off X11.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = None;
+};
+
+X11Window x11_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
+        return {};
     }
-    return info.info.x11.display;
+    return {info.info.x11.display, info.info.x11.window};
 }
+
+Display* x11_display(SDL_Window* window) { return x11_window(window).display; }
 
 } // namespace
 
@@ -60,19 +67,14 @@ bool window_manager_running(SDL_Window* window) {
 }
 
 bool minimize_offered(SDL_Window* window) {
-    Display* display = x11_display(window);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    return display != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-           desktop_x11::minimize_offered(display, info.info.x11.window);
+    const X11Window x11 = x11_window(window);
+    return x11.display != nullptr && desktop_x11::minimize_offered(x11.display, x11.window);
 }
 
 void make_way(SDL_Window* window) {
-    Display* display = x11_display(window);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (display != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
-        desktop_x11::make_way(display, info.info.x11.window);
+    const X11Window x11 = x11_window(window);
+    if (x11.display != nullptr) {
+        desktop_x11::make_way(x11.display, x11.window);
     }
 }
 

@@ -10,29 +10,36 @@
 
 namespace {
 
-// A property's items (32-bit ones come as longs, as Xlib gives them), or none.
-std::vector<unsigned long> long_property(Display* display, Window window, const char* name,
-                                         Atom type) {
-    std::vector<unsigned long> items;
+// A property's items of the given type and format (32-bit ones come as longs, as Xlib gives
+// them), or none.
+template <typename Item>
+std::vector<Item> property_items(Display* display, Window window, const char* name, Atom type,
+                                 int format) {
+    std::vector<Item> items;
     const Atom property = XInternAtom(display, name, True);
     if (property == None) {
         return items;
     }
     Atom actual = None;
-    int format = 0;
+    int actual_format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1L << 16, False, type, &actual, &format,
-                           &count, &remaining, &data) == Success &&
-        data != nullptr && actual == type && format == 32) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
+    if (XGetWindowProperty(display, window, property, 0, 1L << 16, False, type, &actual,
+                           &actual_format, &count, &remaining, &data) == Success &&
+        data != nullptr && actual == type && actual_format == format) {
+        const auto* values = reinterpret_cast<const Item*>(data);
         items.assign(values, values + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
     return items;
+}
+
+std::vector<unsigned long> long_property(Display* display, Window window, const char* name,
+                                         Atom type) {
+    return property_items<unsigned long>(display, window, name, type, 32);
 }
 
 void activate(Display* display, Window window) {
@@ -95,49 +102,24 @@ bool minimize_offered(Display* display, Window window) {
 }
 
 std::string ipc_socket_property(Display* display) {
-    const Atom property = XInternAtom(display, "I3_SOCKET_PATH", True);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    if (property == None) {
-        return "";
-    }
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::string path;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, utf8,
-                           &actual, &format, &count, &remaining, &data) == Success &&
-        data != nullptr && format == 8) {
-        path.assign(reinterpret_cast<const char*>(data), count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return path;
+    const std::vector<char> path =
+        property_items<char>(display, DefaultRootWindow(display), "I3_SOCKET_PATH",
+                             XInternAtom(display, "UTF8_STRING", False), 8);
+    return {path.begin(), path.end()};
 }
 
 void make_way(Display* display, Window game) {
-    if (!window_manager_running(display)) {
-        return;
-    }
     const std::vector<int> ancestors = handover::ancestor_pids();
     const Window terminal = process_window(display, ancestors);
     // What the game asked of the server (leaving full screen) reaches the window manager first.
     XSync(display, False);
     const std::string socket = handover::ipc_socket(ipc_socket_property(display));
-    if (!socket.empty()) {
-        if (game != None) {
-            handover::ipc_command(socket, "[id=" + std::to_string(game) +
-                                              "] fullscreen disable, floating disable");
-        }
-        const bool focused =
-            terminal != None
-                ? handover::ipc_command(socket, "[id=" + std::to_string(terminal) + "] focus")
-                : handover::ipc_focus_process(socket, ancestors);
-        if (focused) {
-            return;
-        }
+    const auto criteria = [](Window window) {
+        return window != None ? "[id=" + std::to_string(window) + "]" : std::string();
+    };
+    if (!socket.empty() &&
+        handover::ipc_make_way(socket, criteria(game), criteria(terminal), ancestors)) {
+        return;
     }
     if (terminal != None) {
         activate(display, terminal);

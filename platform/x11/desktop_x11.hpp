@@ -24,11 +24,11 @@ bool minimize_offered(Display* display, Window window);
 // i3's command socket, which it names on the root window; "" elsewhere.
 std::string ipc_socket_property(Display* display);
 
-// Once the game's window (already out of full screen) was left in front with the keyboard: the
-// window manager is asked to tile it ([id=...] floating disable, where it speaks i3's IPC) and
-// to give the keyboard to the terminal, the window of the nearest of the game's ancestors that
-// has one (through the IPC, else _NET_ACTIVE_WINDOW as a pager asks it, for the player asked for
-// it). Nothing without a window manager.
+// Once the game's window (already out of full screen) was left in front with the keyboard, where
+// a window manager runs (the caller has looked): the window manager is asked to tile it
+// ([id=...] floating disable, where it speaks i3's IPC) and to give the keyboard to the
+// terminal, the window of the nearest of the game's ancestors that has one (through the IPC,
+// else _NET_ACTIVE_WINDOW as a pager asks it, for the player asked for it).
 void make_way(Display* display, Window game);
 
 } // namespace desktop_x11

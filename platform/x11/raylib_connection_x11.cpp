@@ -89,15 +89,22 @@ bool window_manager_running() {
     return connection != nullptr && desktop_x11::window_manager_running(connection);
 }
 
+namespace {
+
+// raylib gives no X window of its own: the game's is the one its process owns.
+Window game_window() {
+    return desktop_x11::process_window(connection, {static_cast<int>(getpid())});
+}
+
+} // namespace
+
 bool minimize_offered() {
-    return connection != nullptr &&
-           desktop_x11::minimize_offered(
-               connection, desktop_x11::process_window(connection, {static_cast<int>(getpid())}));
+    return connection != nullptr && desktop_x11::minimize_offered(connection, game_window());
 }
 
 void make_way() {
     if (connection != nullptr) {
-        desktop_x11::make_way(connection, desktop_x11::process_window(connection, {getpid()}));
+        desktop_x11::make_way(connection, game_window());
     }
 }
 

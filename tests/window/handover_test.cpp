@@ -171,6 +171,33 @@ TEST(handover_test, the_nearest_process_with_a_window_is_focused) {
     EXPECT_EQ(wm.received(), expected);
 }
 
+TEST(handover_test, making_way_tiles_the_game_then_focuses_the_terminal) {
+    const std::string ok = R"([{"success":true}])";
+    const std::string none = R"([{"success":false,"error":"No matching node."}])";
+    {
+        fake_window_manager wm({ok, ok});
+        EXPECT_TRUE(handover::ipc_make_way(wm.path(), "[id=7]", "[id=9]", {300}));
+        const std::vector<std::string> expected = {
+            "i3-ipc 0 [id=7] fullscreen disable, floating disable", "i3-ipc 0 [id=9] focus"};
+        EXPECT_EQ(wm.received(), expected);
+    }
+    {
+        // No terminal window known, as for a Wayland terminal: its process is asked for.
+        fake_window_manager wm({ok, none, ok});
+        EXPECT_TRUE(handover::ipc_make_way(wm.path(), "[pid=5]", "", {300, 200}));
+        const std::vector<std::string> expected = {
+            "i3-ipc 0 [pid=5] fullscreen disable, floating disable", "i3-ipc 0 [pid=300] focus",
+            "i3-ipc 0 [pid=200] focus"};
+        EXPECT_EQ(wm.received(), expected);
+    }
+    {
+        // The game's window not known; the terminal not found: false, for the caller to try on.
+        fake_window_manager wm({none});
+        EXPECT_FALSE(handover::ipc_make_way(wm.path(), "", "[id=9]", {300}));
+        EXPECT_EQ(wm.received(), std::vector<std::string>{"i3-ipc 0 [id=9] focus"});
+    }
+}
+
 TEST(handover_test, no_socket_no_command) {
     EXPECT_FALSE(handover::ipc_command("", "[id=1] focus"));
     EXPECT_FALSE(handover::ipc_command(::testing::TempDir() + "no-such-window-manager", "x"));
