@@ -68,7 +68,11 @@ void window_opened() {
 // raylib's full screen switches the monitor to the video mode nearest to the window's size, and
 // a mode it switched stays so if the program is killed. At the monitor's own size it keeps the
 // monitor's mode, unless a faster mode of that size tempts it: then a borderless window covers
-// the monitor instead.
+// the monitor instead. So it does under a window manager that does not list full screen among
+// its hints (twm): GLFW then makes the window override-redirect, which a window already managed
+// does not escape, and its moves go past the window manager to the window inside its frame,
+// off the monitor. GLFW places its windows by their own corner (StaticGravity), so the
+// borderless window covers the monitor whatever frame such a window manager keeps.
 bool prepare_full_screen() {
     const int monitor = GetCurrentMonitor();
     const int width = GetMonitorWidth(monitor);
@@ -76,7 +80,7 @@ bool prepare_full_screen() {
     if (width > 0 && height > 0) {
         SetWindowSize(width, height);
     }
-    if (fullscreen_keeps_video_mode()) {
+    if (fullscreen_keeps_video_mode() && !raylib_x11::managed_without_full_screen()) {
         return true;
     }
     ToggleBorderlessWindowed();

@@ -266,12 +266,16 @@ int window_display() {
 
 // SDL's desktop full-screen flag alone is only a request to the window manager; with none (as
 // under Xvfb) the window would keep its size. Placing the window over the display's bounds
-// covers it in both cases, and the flag then lets a window manager keep it on top. With no
-// window manager the flag is left out: nobody would read it, and SDL would wait 100 ms; the
-// window is made borderless instead. A window manager drops the borders of a full-screen window
+// covers it in both cases, and the flag then lets a window manager keep it on top. A window
+// manager that lists full screen among its hints drops the borders of a full-screen window
 // itself. Asked to drop them of a mapped window, it takes the window out of its frame, and mutter
 // then watches the window's pixels anew: a frame presented meanwhile was seen to stay off the
-// screen (until something else there changed) in one start out of five under load.
+// screen (until something else there changed) in one start out of five under load. Elsewhere
+// the flag is left out: nobody would read it (no window manager), or one that does not know it
+// would leave its frame and title bar (twm), and SDL would wait 100 ms. The window is made
+// borderless instead, for the window managers that read Motif's hints, and moved with its own
+// corner on the display's, for those that keep a frame all the same: the title bar goes above
+// the display, not the window below its top.
 void toggle_cover() {
     SDL_Window* window = platform.window;
     const int display = window_display();
@@ -280,19 +284,22 @@ void toggle_cover() {
         if (SDL_GetDisplayBounds(display, &bounds) != 0) {
             return;
         }
-        platform.wm_fullscreen = sdl2_x11::window_manager_running(window);
-        if (!platform.wm_fullscreen) {
-            SDL_SetWindowBordered(window, SDL_FALSE);
-        }
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        platform.wm_fullscreen = sdl2_x11::full_screen_by_window_manager(window);
         if (platform.wm_fullscreen) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            sdl2_x11::move_window_itself(window, bounds.x, bounds.y);
         }
     } else {
         if (platform.wm_fullscreen) {
             SDL_SetWindowFullscreen(window, 0);
             platform.wm_fullscreen = false;
+        } else {
+            sdl2_x11::frame_gravity(window);
         }
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, platform.screen_width, platform.screen_height);

@@ -6,6 +6,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,6 +65,29 @@ bool window_manager_running(SDL_Window* window) {
     Display* display = x11_display(window);
     // Other systems always have a compositor that manages windows.
     return display == nullptr || desktop_x11::window_manager_running(display);
+}
+
+bool full_screen_by_window_manager(SDL_Window* window) {
+    Display* display = x11_display(window);
+    return display == nullptr || desktop_x11::full_screen_supported(display);
+}
+
+// Through Xlib: SDL would take the frame's size it reads from _NET_FRAME_EXTENTS off the
+// position once more.
+void move_window_itself(SDL_Window* window, int x, int y) {
+    const X11Window x11 = x11_window(window);
+    if (x11.display != nullptr) {
+        desktop_x11::set_gravity(x11.display, x11.window, StaticGravity);
+        XMoveWindow(x11.display, x11.window, x, y);
+        XSync(x11.display, False);
+    }
+}
+
+void frame_gravity(SDL_Window* window) {
+    const X11Window x11 = x11_window(window);
+    if (x11.display != nullptr) {
+        desktop_x11::set_gravity(x11.display, x11.window, NorthWestGravity);
+    }
 }
 
 bool minimize_offered(SDL_Window* window) {

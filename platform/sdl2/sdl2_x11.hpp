@@ -16,6 +16,16 @@ void stop_watching_display_connection();
 // full screen through the window manager would only wait for nothing.
 bool window_manager_running(SDL_Window* window);
 
+// Whether a window manager makes the window full screen when asked: desktop_x11's
+// full_screen_supported on X11; true elsewhere (a Wayland compositor does).
+bool full_screen_by_window_manager(SDL_Window* window);
+
+// On X11, the window's own top-left corner moved to x, y of the screen, whatever frame a window
+// manager keeps around it (desktop_x11::set_gravity), until frame_gravity puts back the gravity
+// SDL places windows with. Nothing off X11.
+void move_window_itself(SDL_Window* window, int x, int y);
+void frame_gravity(SDL_Window* window);
+
 // desktop_x11::minimize_offered; false off X11.
 bool minimize_offered(SDL_Window* window);
 

@@ -4,6 +4,7 @@
 #include "handover.hpp"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <string>
 #include <vector>
@@ -42,6 +43,37 @@ std::vector<unsigned long> long_property(Display* display, Window window, const 
     return property_items<unsigned long>(display, window, name, type, 32);
 }
 
+// The mapped windows of the top level and their children, bottom to top, children after their
+// parent: where clients are when no list names them.
+std::vector<unsigned long> mapped_windows(Display* display) {
+    std::vector<unsigned long> windows;
+    const auto add_children = [display, &windows](Window parent, bool descend,
+                                                  const auto& recurse) -> void {
+        Window root = None;
+        Window parent_of = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) {
+            return;
+        }
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                windows.push_back(children[i]);
+                if (descend) {
+                    recurse(children[i], false, recurse);
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    };
+    add_children(DefaultRootWindow(display), true, add_children);
+    return windows;
+}
+
 void activate(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -63,12 +95,50 @@ bool window_manager_running(Display* display) {
                .size() == 1;
 }
 
+bool full_screen_supported(Display* display) {
+    const Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (full_screen == None || !window_manager_running(display)) {
+        return false;
+    }
+    for (const unsigned long hint :
+         long_property(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM)) {
+        if (hint == full_screen) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool managed(Display* display, Window window) {
+    const Atom wm_state = XInternAtom(display, "WM_STATE", True);
+    return window != None && wm_state != None &&
+           !long_property(display, window, "WM_STATE", wm_state).empty();
+}
+
+void set_gravity(Display* display, Window window, int gravity) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == nullptr) {
+        return;
+    }
+    long supplied = 0;
+    if (XGetWMNormalHints(display, window, hints, &supplied) == 0) {
+        hints->flags = 0;
+    }
+    hints->flags |= PWinGravity;
+    hints->win_gravity = gravity;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
 Window process_window(Display* display, const std::vector<int>& pids) {
     const Window root = DefaultRootWindow(display);
     std::vector<unsigned long> clients =
         long_property(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
     if (clients.empty()) {
         clients = long_property(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    }
+    if (clients.empty()) {
+        clients = mapped_windows(display);
     }
     for (const int pid : pids) {
         // Bottom to top: the last one found is the topmost.

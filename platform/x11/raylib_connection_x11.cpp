@@ -98,6 +98,11 @@ Window game_window() {
 
 } // namespace
 
+bool managed_without_full_screen() {
+    return connection != nullptr && !desktop_x11::full_screen_supported(connection) &&
+           desktop_x11::managed(connection, game_window());
+}
+
 bool minimize_offered() {
     return connection != nullptr && desktop_x11::minimize_offered(connection, game_window());
 }

@@ -30,6 +30,11 @@ bool take_exposure();
 // before watch_connection found it.
 bool window_manager_running();
 
+// Whether a window manager manages the game's window (desktop_x11::managed) and does not list
+// full screen among its hints (desktop_x11::full_screen_supported), as twm; false before
+// watch_connection found the connection.
+bool managed_without_full_screen();
+
 // desktop_x11::minimize_offered for the game's window (the one its process owns).
 bool minimize_offered();
 
