@@ -41,6 +41,7 @@ struct Polls {
 };
 
 Polls polls;
+bool asked_full_screen = false; // the window manager made the window full screen, not raylib
 
 void apply_waiting() {
     if (polls.waiting.next_frame) {
@@ -67,12 +68,17 @@ void window_opened() {
 
 // raylib's full screen switches the monitor to the video mode nearest to the window's size, and
 // a mode it switched stays so if the program is killed. At the monitor's own size it keeps the
-// monitor's mode, unless a faster mode of that size tempts it: then a borderless window covers
-// the monitor instead. So it does under a window manager that does not list full screen among
-// its hints (twm): GLFW then makes the window override-redirect, which a window already managed
-// does not escape, and its moves go past the window manager to the window inside its frame,
-// off the monitor. GLFW places its windows by their own corner (StaticGravity), so the
-// borderless window covers the monitor whatever frame such a window manager keeps.
+// monitor's mode, unless a faster mode of that size tempts it. Then a window manager that lists
+// full screen among its hints is asked for it directly, past raylib, as the SDL2 layer asks it:
+// raylib's borderless window had mutter take a mapped window out of its frame, after which
+// mutter's screen kept the framed window's old picture (in 3 starts of 28 under load, the first
+// after mutter's own start) until the menu drew again, which it does only on an event. Elsewhere
+// a borderless window covers the monitor: with no window manager, and under one that does not
+// list full screen (twm), where raylib's full screen would fail too: GLFW then makes the window
+// override-redirect, which a window already managed does not escape, and its moves go past the
+// window manager to the window inside its frame, off the monitor. GLFW places its windows by
+// their own corner (StaticGravity), so the borderless window covers the monitor whatever frame
+// such a window manager keeps.
 bool prepare_full_screen() {
     const int monitor = GetCurrentMonitor();
     const int width = GetMonitorWidth(monitor);
@@ -80,10 +86,17 @@ bool prepare_full_screen() {
     if (width > 0 && height > 0) {
         SetWindowSize(width, height);
     }
-    if (fullscreen_keeps_video_mode() && !raylib_x11::managed_without_full_screen()) {
+    const bool window_manager = raylib_x11::full_screen_supported();
+    if (fullscreen_keeps_video_mode() &&
+        (window_manager || !raylib_x11::managed_without_full_screen())) {
         return true;
     }
-    ToggleBorderlessWindowed();
+    if (window_manager) {
+        raylib_x11::ask_full_screen(true);
+        asked_full_screen = true;
+    } else {
+        ToggleBorderlessWindowed();
+    }
     return false;
 }
 
@@ -113,6 +126,9 @@ void window_make_way() {
     }
     if (IsWindowFullscreen()) {
         ToggleFullscreen();
+    } else if (asked_full_screen) {
+        raylib_x11::ask_full_screen(false);
+        asked_full_screen = false;
     } else if (IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) {
         ToggleBorderlessWindowed();
     }

@@ -115,6 +115,20 @@ bool managed(Display* display, Window window) {
            !long_property(display, window, "WM_STATE", wm_state).empty();
 }
 
+void ask_full_screen(Display* display, Window window, bool on) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 void set_gravity(Display* display, Window window, int gravity) {
     XSizeHints* hints = XAllocSizeHints();
     if (hints == nullptr) {

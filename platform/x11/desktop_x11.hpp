@@ -23,6 +23,10 @@ bool full_screen_supported(Display* display);
 // or not: twm, for one, names no check window.
 bool managed(Display* display, Window window);
 
+// Asks the window manager to make the mapped window full screen (on) or no longer (EWMH's
+// _NET_WM_STATE request, from an application). Not flushed.
+void ask_full_screen(Display* display, Window window, bool on);
+
 // The window's gravity in its size hints (WM_NORMAL_HINTS), the others kept. StaticGravity:
 // the position asked for is the window's own, not that of a frame around it, so that a window
 // manager that keeps a title bar over a window moved onto a monitor puts the bar above the

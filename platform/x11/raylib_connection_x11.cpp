@@ -103,6 +103,18 @@ bool managed_without_full_screen() {
            desktop_x11::managed(connection, game_window());
 }
 
+bool full_screen_supported() {
+    return connection != nullptr && desktop_x11::full_screen_supported(connection);
+}
+
+void ask_full_screen(bool on) {
+    const Window window = connection != nullptr ? game_window() : None;
+    if (window != None) {
+        desktop_x11::ask_full_screen(connection, window, on);
+        XFlush(connection);
+    }
+}
+
 bool minimize_offered() {
     return connection != nullptr && desktop_x11::minimize_offered(connection, game_window());
 }

@@ -35,6 +35,14 @@ bool window_manager_running();
 // watch_connection found the connection.
 bool managed_without_full_screen();
 
+// Whether a window manager that lists full screen among its hints manages the display
+// (desktop_x11::full_screen_supported); false before watch_connection found the connection.
+bool full_screen_supported();
+
+// The game's window made full screen by the window manager (on) or no longer, asked directly
+// (desktop_x11::ask_full_screen), past raylib and its GLFW.
+void ask_full_screen(bool on);
+
 // desktop_x11::minimize_offered for the game's window (the one its process owns).
 bool minimize_offered();
 

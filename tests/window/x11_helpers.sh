@@ -338,8 +338,11 @@ x11_start_session_bus() {
 # x11_start_wm WORKDIR DISPLAY WM: starts a window manager on DISPLAY and waits until it manages
 # the screen, that is until it names its check window on the root as EWMH says. WM is openbox,
 # metacity, kwin (KDE's kwin_x11), kwin-composite (kwin_x11 as a desktop runs it), xfwm4 (Xfce's)
-# mutter (GNOME's) or i3 (a tiling one, with a configuration of its own, WORKDIR/i3.config: no
-# bar, no wizard, its command socket under WORKDIR); kwin, kwin-composite, xfwm4 and mutter run on
+# mutter (GNOME's), i3 (a tiling one, with a configuration of its own, WORKDIR/i3.config: no
+# bar, no wizard, its command socket under WORKDIR) or twm (one without EWMH, which keeps a title
+# bar on every window and names no check window: waited for until it redirects the root's
+# windows; its configuration WORKDIR/twmrc, Debian's own, places windows at once, with the font
+# every X server has); kwin, kwin-composite, xfwm4 and mutter run on
 # a session bus of their own (x11_start_session_bus), kwin and xfwm4 without compositing,
 # kwin-composite and mutter compositing (with OpenGL, in software without a GPU), kwin-composite
 # once its compositor says it is active. Its pid goes to WORKDIR/wm.pid (for x11_stop_wm), its
@@ -360,6 +363,13 @@ x11_start_wm() {
             mkdir -m 700 "$dir/i3-runtime" || return 1
         command=(i3 -c "$dir/i3.config") && session=(XDG_RUNTIME_DIR="$dir/i3-runtime")
         ;;
+    twm)
+        # Debian's own, with the one font every X server has (twm ends without its fonts), and
+        # RandomPlacement: twm's own placement waits for the player to place each new window.
+        sed -E 's/"-adobe-[^"]*"/"fixed"/' /etc/X11/twm/system.twmrc >"$dir/twmrc" &&
+            echo RandomPlacement >>"$dir/twmrc" || return 1
+        command=(twm -f "$dir/twmrc")
+        ;;
     *) echo "x11_start_wm: unknown window manager '$wm'" >&2 && return 1 ;;
     esac
     x11_require "${command[0]}" || return 1
@@ -376,8 +386,10 @@ x11_start_wm() {
     esac
     env "${session[@]}" DISPLAY="$display" "${command[@]}" >"$dir/wm.log" 2>&1 </dev/null &
     echo $! >"$dir/wm.pid"
-    x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" x11_wm_running "$display"
-    if x11_wm_running "$display"; then
+    local running=x11_wm_running
+    [[ $wm == twm ]] && running=x11_root_redirected
+    x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" "$running" "$display"
+    if "$running" "$display"; then
         [[ $wm != kwin-composite ]] && return 0
         x11_wait_for 10 x11_up_or_gone "$dir/wm.pid" x11_kwin_compositing "$dir" && return 0
         echo "kwin_x11 runs but does not composite; its log:" >&2
@@ -400,6 +412,12 @@ x11_kwin_compositing() {
 # root, as EWMH says.
 x11_wm_running() {
     DISPLAY=$1 timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# x11_root_redirected DISPLAY: a client redirects the root's windows to itself, as a window
+# manager does, EWMH or not.
+x11_root_redirected() {
+    DISPLAY=$1 timeout 5 xwininfo -root -events 2>/dev/null | grep -qw SubstructureRedirect
 }
 
 # x11_stop_wm WORKDIR: stops the window manager that x11_start_wm started there, and its
