@@ -90,8 +90,11 @@ for suite in "${suites[@]}"; do
                 list && /^\t/ { sub(/^\t *[0-9]+ - /, ""); sub(/ \([^)]*\)$/, ""); print; next }
                 { list = 0 }' "$log" | sort -u | tr '\n' ' ')
             echo "$suite run $i of $runs: FAILED (status $status) in $((SECONDS - start)) s:" \
-                "${failed:-no test named} (log: $log); what they said:"
-            grep -E '^(FAIL|[^ ]*: *(error|Failure)|==[0-9]+==ERROR)' "$log" | head -n 20 || true
+                "${failed:-no test named} (log: $log); their output:"
+            # CTest's output of each failed test: the lines after its result, up to the next.
+            awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { shown = !/ +Passed/ && !/Skipped/ }
+                /^ +Start +[0-9]+: / { shown = 0 }
+                shown' "$log"
         fi
     done
 done
