@@ -584,10 +584,25 @@ x11_window_report() {
 # e2e_expect_clean_exit [SECONDS]: after a close request, the program ends with status 0 and
 # nothing on standard error.
 e2e_expect_clean_exit() {
-    x11_wait_exit "$pid" "${1:-5}" || fail "still running ${1:-5} s after the close request"
+    x11_wait_for -every 50 "${1:-5}" x11_gone "$pid" ||
+        fail "still running ${1:-5} s after the close request; its threads:" \
+            "$(x11_threads_report "$pid")"
+    x11_wait_exit "$pid" 5 || fail "ended, but its status could not be read"
     pid=
     [[ $X11_EXIT_STATUS == 0 ]] || fail "exit status $X11_EXIT_STATUS"
     [[ ! -s $work/stderr ]] || fail "wrote to standard error"
+}
+
+# x11_threads_report PID: the process's threads, one a line, for a failure's message: each one's
+# state, the kernel function it sleeps in and its system call (number and first arguments).
+x11_threads_report() {
+    local task stat
+    for task in /proc/"$1"/task/*; do
+        read -r stat 2>/dev/null <"$task/stat" || continue
+        stat=${stat##*) }
+        printf '\n  %s %s %s, syscall %s' "${task##*/}" "${stat%% *}" \
+            "$(cat "$task/wchan" 2>/dev/null)" "$(cut -d' ' -f1-3 "$task/syscall" 2>/dev/null)"
+    done
 }
 
 # e2e_expect_running WHAT [WINDOW]: the program has acted on every input its window (the one
