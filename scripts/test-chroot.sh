@@ -11,14 +11,15 @@
 # its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in
 # build-chroot-SUITE/ and is removed at the end (ARENA_CHROOT_KEEP=1 keeps it, for a look
 # inside; the next run starts afresh anyway).
-#   test-chroot.sh [SUITE]   (default: trixie). Needs root or sudo.
+# With a COMMAND, it runs that instead of ./test.sh, in the same way (scripts/under-load.sh does).
+#   test-chroot.sh [SUITE [COMMAND...]]   (default: trixie, ./test.sh). Needs root or sudo.
 set -euo pipefail
 
 if [[ ${1-} == --inside ]]; then
     # --- In the private namespaces: PID 1 of the PID namespace ---------------------------------
     shift
-    suite=$1 root=$2 name=$3
-    shift 3
+    suite=$1 root=$2 name=$3 command=$4
+    shift 4
     sources=("$@")
     mounts=()
 
@@ -102,14 +103,14 @@ if [[ ${1-} == --inside ]]; then
     echo "chroot: packages installed in $((SECONDS - start)) s"
 
     start=$SECONDS
-    echo "== chroot: ./test.sh on Debian $suite"
+    echo "== chroot: $command on Debian $suite"
     status=0
     # A network namespace of its own, with only loopback: X servers there (their abstract
     # sockets) are apart from the host's, and nothing reaches out.
     unshare --net --ipc -- /bin/sh -c 'ip link set lo up && exec "$@"' sh \
-        bash -c "$(declare -p root name); $(declare -f in_chroot); in_chroot ./test.sh" ||
+        bash -c "$(declare -p root name command); $(declare -f in_chroot);"' in_chroot "$command"' ||
         status=$?
-    echo "chroot: test.sh ended with status $status in $((SECONDS - start)) s"
+    echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
     exit "$status"
 fi
 
@@ -117,6 +118,10 @@ fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 export top
 suite=${1:-trixie}
+command=./test.sh
+if (($# > 1)); then
+    command=$(printf '%q ' "${@:2}")
+fi
 
 if (($(id -u) != 0)); then
     exec sudo "$0" "$@"
@@ -176,7 +181,7 @@ echo "chroot: Debian $suite from: ${sources[*]}"
 # in the namespace is killed with it.
 status=0
 unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
-    "$top/scripts/test-chroot.sh" --inside "$suite" "$root" "$(basename "$top")" \
+    "$top/scripts/test-chroot.sh" --inside "$suite" "$root" "$(basename "$top")" "$command" \
     "${sources[@]}" || status=$?
 echo "chroot: Debian $suite run $( ((status == 0)) && echo passed || echo FAILED)" \
     "in $((SECONDS - start)) s"

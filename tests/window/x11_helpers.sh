@@ -576,16 +576,51 @@ e2e_wait_menu() {
     x11_wait_window "$display" "Combat Vorrhal" "${1:-10}" >/dev/null ||
         fail "no window titled Combat Vorrhal"
     x11_wait_pixels "$display" "$work/menu.ppm" "${1:-5}" "${menu_pixels[@]}" ||
-        fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
+        fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480));" \
+            "$(x11_window_report "$display" "Combat Vorrhal")"
+}
+
+# x11_window_report DISPLAY TITLE: one line on the window titled TITLE, for a failure's message:
+# its pixel at (850, 480) in its own picture (under a compositing manager, what its program drew,
+# whatever the screen shows), its geometry, map state and window manager states.
+x11_window_report() {
+    local window geometry
+    window=$(DISPLAY=$1 timeout 5 xdotool search --name "^$2$" 2>/dev/null | head -n 1 | grep .) || {
+        echo "no window titled $2"
+        return
+    }
+    geometry=$(DISPLAY=$1 timeout 5 xwininfo -id "$window" 2>/dev/null |
+        sed -n -e 's/^ *Absolute upper-left X: *//p' -e 's/^ *Absolute upper-left Y: *//p' \
+            -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' -e 's/^ *Map State: *//p' | tr '\n' ' ')
+    if x11_screenshot "$1" "$work/window.ppm" "$window" 2>/dev/null; then
+        echo -n "the window's own pixel there: $(x11_pixel "$work/window.ppm" 850 480); "
+    fi
+    echo "x y width height map: ${geometry% }; WM_STATE $(x11_window_state "$1" "$window");" \
+        "$(DISPLAY=$1 timeout 5 xprop -id "$window" -notype _NET_WM_STATE 2>/dev/null)"
 }
 
 # e2e_expect_clean_exit [SECONDS]: after a close request, the program ends with status 0 and
 # nothing on standard error.
 e2e_expect_clean_exit() {
-    x11_wait_exit "$pid" "${1:-5}" || fail "still running ${1:-5} s after the close request"
+    x11_wait_for -every 50 "${1:-5}" x11_gone "$pid" ||
+        fail "still running ${1:-5} s after the close request; its threads:" \
+            "$(x11_threads_report "$pid")"
+    x11_wait_exit "$pid" 5 || fail "ended, but its status could not be read"
     pid=
     [[ $X11_EXIT_STATUS == 0 ]] || fail "exit status $X11_EXIT_STATUS"
     [[ ! -s $work/stderr ]] || fail "wrote to standard error"
+}
+
+# x11_threads_report PID: the process's threads, one a line, for a failure's message: each one's
+# state, the kernel function it sleeps in and its system call (number and first arguments).
+x11_threads_report() {
+    local task stat
+    for task in /proc/"$1"/task/*; do
+        read -r stat 2>/dev/null <"$task/stat" || continue
+        stat=${stat##*) }
+        printf '\n  %s %s %s, syscall %s' "${task##*/}" "${stat%% *}" \
+            "$(cat "$task/wchan" 2>/dev/null)" "$(cut -d' ' -f1-3 "$task/syscall" 2>/dev/null)"
+    done
 }
 
 # e2e_expect_running WHAT [WINDOW]: the program has acted on every input its window (the one
@@ -666,8 +701,9 @@ wl_program_env=()
 
 # wl_start KIND: starts a compositor and waits until it takes clients: sway (headless, Xwayland
 # off), sway-xwayland (Xwayland on), mutter-headless (a virtual monitor, no Xwayland),
-# mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland); mutter and
-# kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
+# mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland),
+# labwc-xwayland (labwc headless, its output made 1920 by 1080 by wlr-randr, with Xwayland);
+# mutter and kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
 # kwin starts Xwayland at its first client). Sets wl_session (the command words that run a
 # program as the session's user, in the session's environment and nothing else),
 # wl_program_env (the variables that put a program on the session's display: WAYLAND_DISPLAY,
@@ -706,6 +742,13 @@ wl_start() {
             sway -c "$wl_dir/sway.config")
         socket=
         ;;
+    labwc-xwayland)
+        x11_require labwc wlr-randr || return 1
+        mkdir -p "$wl_dir/labwc" || return 1
+        command=(env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+            labwc -C "$wl_dir/labwc")
+        socket=
+        ;;
     mutter-headless | mutter-xwayland)
         x11_require mutter dbus-daemon || return 1
         command=(mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$socket")
@@ -723,7 +766,7 @@ wl_start() {
     *) echo "wl_start: unknown compositor '$kind'" >&2 && return 1 ;;
     esac
     wl_session=("${runner[@]}" env -i "${variables[@]}")
-    if [[ $kind != sway* ]]; then
+    if [[ $kind != sway* && $kind != labwc* ]]; then
         : >"$work/bus.address"
         "${wl_session[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" \
             >"$work/bus.log" 2>&1 </dev/null &
@@ -737,7 +780,7 @@ wl_start() {
     "${wl_session[@]}" "${command[@]}" >"$work/compositor.log" 2>&1 </dev/null &
     wl_compositor=$!
     disown
-    # sway names its socket itself, the first wayland-N free in its runtime folder.
+    # sway and labwc name their socket themselves, the first wayland-N free in the runtime folder.
     for ((i = 0; i < 100; i++)); do
         [[ -z $socket ]] && socket=$(cd "$wl_runtime" && compgen -G 'wayland-[0-9]' | head -n 1)
         [[ -n $socket && -S $wl_runtime/$socket ]] && break
@@ -748,6 +791,14 @@ wl_start() {
         echo "$kind did not start; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
     }
     wl_program_env=(WAYLAND_DISPLAY="$socket")
+    if [[ $kind == labwc* ]]; then
+        # Its headless output comes at 1280 by 720.
+        "${wl_session[@]}" WAYLAND_DISPLAY="$socket" wlr-randr --output HEADLESS-1 \
+            --custom-mode 1920x1080 || {
+            echo "labwc took no output size; its log:" >&2 && cat "$work/compositor.log" >&2 &&
+                return 1
+        }
+    fi
     [[ $kind == *-xwayland ]] || return 0
     x11_wait_for 30 wl_find_xwayland || {
         echo "$kind started no Xwayland; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
