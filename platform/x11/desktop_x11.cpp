@@ -43,34 +43,38 @@ std::vector<unsigned long> long_property(Display* display, Window window, const 
     return property_items<unsigned long>(display, window, name, type, 32);
 }
 
+// The mapped children of a window, bottom to top.
+std::vector<unsigned long> mapped_children(Display* display, Window parent) {
+    std::vector<unsigned long> mapped;
+    Window root = None;
+    Window parent_of = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) {
+        return mapped;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            mapped.push_back(children[i]);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return mapped;
+}
+
 // The mapped windows of the top level and their children, bottom to top, children after their
 // parent: where clients are when no list names them.
 std::vector<unsigned long> mapped_windows(Display* display) {
     std::vector<unsigned long> windows;
-    const auto add_children = [display, &windows](Window parent, bool descend,
-                                                  const auto& recurse) -> void {
-        Window root = None;
-        Window parent_of = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) {
-            return;
-        }
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable) {
-                windows.push_back(children[i]);
-                if (descend) {
-                    recurse(children[i], false, recurse);
-                }
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-    };
-    add_children(DefaultRootWindow(display), true, add_children);
+    for (const unsigned long top : mapped_children(display, DefaultRootWindow(display))) {
+        windows.push_back(top);
+        const std::vector<unsigned long> inside = mapped_children(display, top);
+        windows.insert(windows.end(), inside.begin(), inside.end());
+    }
     return windows;
 }
 
