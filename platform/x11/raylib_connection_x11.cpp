@@ -21,9 +21,10 @@ Display* connection = nullptr;
 WireToEvent convert_press = nullptr;
 WireToEvent convert_expose = nullptr;
 // Written inside Xlib, with the display locked, on the thread that reads it: the game's one
-// thread. Nothing here may call Xlib.
-unsigned long presses = 0;
-bool exposed = false;
+// thread. Nothing here may call Xlib. Each counts the events Xlib has read, queued ones too.
+unsigned long presses = 0; // of the left button
+unsigned long exposures = 0;
+unsigned long exposures_taken = 0; // handled exposures when take_exposure last looked
 
 Bool on_press(Display* display, XEvent* event, xEvent* wire) {
     const Bool kept = convert_press(display, event, wire);
@@ -35,8 +36,32 @@ Bool on_press(Display* display, XEvent* event, xEvent* wire) {
 
 Bool on_expose(Display* display, XEvent* event, xEvent* wire) {
     const Bool kept = convert_expose(display, event, wire);
-    exposed = exposed || kept != False;
+    if (kept != False) {
+        ++exposures;
+    }
     return kept;
+}
+
+struct Queued {
+    unsigned long presses = 0;
+    unsigned long exposures = 0;
+};
+
+// The events still in Xlib's queue, walked as Xlib's own code walks it, with the display locked
+// by the caller, and without a call that could read the connection (an event read meanwhile
+// would be counted and queued alike).
+Queued queued_events(const Display* display) {
+    Queued queued;
+    for (const _XQEvent* queued_event = display->head; queued_event != nullptr;
+         queued_event = queued_event->next) {
+        const XEvent& event = queued_event->event;
+        if (event.type == ButtonPress && event.xbutton.button == Button1) {
+            ++queued.presses;
+        } else if (event.type == Expose) {
+            ++queued.exposures;
+        }
+    }
+    return queued;
 }
 
 } // namespace
@@ -57,6 +82,10 @@ bool watch_connection() {
     XLockDisplay(display);
     convert_press = XESetWireToEvent(display, ButtonPress, on_press);
     convert_expose = XESetWireToEvent(display, Expose, on_expose);
+    // What Xlib read before the hooks, and still holds for GLFW, counts as read.
+    const Queued before = queued_events(display);
+    presses = before.presses;
+    exposures = before.exposures;
     XUnlockDisplay(display);
     connection = display;
     return true;
@@ -64,23 +93,12 @@ bool watch_connection() {
 
 int connection_fd() { return connection != nullptr ? ConnectionNumber(connection) : -1; }
 
-// The queue is walked as Xlib's own code walks it, with the display locked, and without a call
-// that could read the connection (a press read meanwhile would be counted and queued alike).
 unsigned long left_presses_handled() {
     if (connection == nullptr) {
         return 0;
     }
     LockDisplay(connection);
-    unsigned long queued = 0;
-    for (const _XQEvent* queued_event = connection->head; queued_event != nullptr;
-         queued_event = queued_event->next) {
-        const XEvent& event = queued_event->event;
-        if (event.type == ButtonPress && event.xbutton.button == Button1) {
-            ++queued;
-        }
-    }
-    // Every press queued was counted: the first poll took what Xlib had read before the watch.
-    const unsigned long handled = presses - queued;
+    const unsigned long handled = presses - queued_events(connection).presses;
     UnlockDisplay(connection);
     return handled;
 }
@@ -126,9 +144,15 @@ void make_way() {
 }
 
 bool take_exposure() {
-    const bool was = exposed;
-    exposed = false;
-    return was;
+    if (connection == nullptr) {
+        return false;
+    }
+    LockDisplay(connection);
+    const unsigned long handled = exposures - queued_events(connection).exposures;
+    UnlockDisplay(connection);
+    const bool exposed = handled != exposures_taken;
+    exposures_taken = handled;
+    return exposed;
 }
 
 } // namespace raylib_x11

@@ -21,9 +21,12 @@ int connection_fd();
 // once more (XFlush), after GLFW took the queue: a press read then waits there for the next poll.
 unsigned long left_presses_handled();
 
-// Whether an exposure of the window (uncovered, mapped again) was read since the last call.
-// GLFW selects exposures on the game's window alone (its other window is never shown), so
-// every one read on this connection is the game window's.
+// Whether GLFW has handled an exposure of the window (uncovered, mapped again, made larger) since
+// the last call: one read, as presses are, less those still queued. A picture drawn for an
+// exposure GLFW has not handled yet would be drawn at the window's old size, the resize before
+// it still queued too, and the exposure then be spent. GLFW selects exposures on the game's
+// window alone (its other window is never shown), so every one on this connection is the game
+// window's.
 bool take_exposure();
 
 // Whether a window manager manages the display (desktop_x11::window_manager_running); false

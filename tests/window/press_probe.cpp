@@ -9,6 +9,9 @@
 //     between_polls      moved and pressed between two polls, released frames later
 // Each case is played at three places. Prints each frame with a press; exit 0 when every press
 // counted once where it was, 1 when not, 2 on a usage error or where it cannot be set up.
+//     exposed_at_poll_end  the window, made smaller, given its size again as a poll ends: the
+//                          layer's window_exposed says so once, in the poll after which raylib
+//                          has the new size (a picture drawn for it is drawn at that size)
 #include "press_probe_x11.hpp"
 #include "raylib.h"
 #include "window_layer.hpp"
@@ -60,7 +63,48 @@ bool settle_at(Point point) {
     return false;
 }
 
-enum class Case { at_poll_end, quick_at_poll_end, between_polls };
+enum class Case { at_poll_end, quick_at_poll_end, between_polls, exposed_at_poll_end };
+
+// One exposure by a resize that comes as a poll ends; true when it was told once, at the size.
+bool play_exposure(int number, int width, int height) {
+    press_x11::resize(width / 2, height / 2);
+    for (int poll = 0; poll < SETTLE_POLLS && GetRenderWidth() != width / 2; ++poll) {
+        PollInputEvents();
+        pause_a_little();
+    }
+    for (int poll = 0; poll < POLLS; ++poll) { // the smaller window's own exposures
+        PollInputEvents();
+        window_exposed();
+        pause_a_little();
+    }
+    if (GetRenderWidth() != width / 2) {
+        std::printf("round %d: the window never got smaller\n", number);
+        return false;
+    }
+    press_x11::resize_at_next_poll_end(width, height);
+    int told = 0;
+    bool at_size = true;
+    for (int poll = 0; poll < POLLS; ++poll) {
+        PollInputEvents();
+        if (poll == 0 && !press_x11::sent_at_poll_end()) {
+            std::printf("round %d: the resize was not sent as the poll ended\n", number);
+            return false;
+        }
+        if (window_exposed()) {
+            std::printf("round %d, poll %d: exposed, raylib's size %dx%d\n", number, poll,
+                        GetRenderWidth(), GetRenderHeight());
+            ++told;
+            at_size = at_size && GetRenderWidth() == width && GetRenderHeight() == height;
+        }
+        pause_a_little();
+    }
+    if (told != 1 || !at_size) {
+        std::printf("round %d: the exposure was told %d times%s\n", number, told,
+                    at_size ? "" : ", not all at the window's new size");
+        return false;
+    }
+    return true;
+}
 
 // One press, and the polls after it; true when it counted once, where it was.
 bool play_round(Case kind, int number, const Round& round) {
@@ -115,8 +159,11 @@ int main(int argc, char** argv) {
         kind = Case::quick_at_poll_end;
     } else if (argc == 2 && std::strcmp(argv[1], "between_polls") == 0) {
         kind = Case::between_polls;
+    } else if (argc == 2 && std::strcmp(argv[1], "exposed_at_poll_end") == 0) {
+        kind = Case::exposed_at_poll_end;
     } else {
-        std::fprintf(stderr, "usage: press_probe at_poll_end|quick_at_poll_end|between_polls\n");
+        std::fprintf(stderr, "usage: press_probe at_poll_end|quick_at_poll_end|between_polls|"
+                             "exposed_at_poll_end\n");
         return 2;
     }
     prepare_window();
@@ -133,7 +180,11 @@ int main(int argc, char** argv) {
     bool passed = true;
     int number = 0;
     for (const Round& round : ROUNDS) {
-        passed = play_round(kind, ++number, round) && passed;
+        ++number;
+        passed = (kind == Case::exposed_at_poll_end
+                      ? play_exposure(number, GetRenderWidth(), GetRenderHeight())
+                      : play_round(kind, number, round)) &&
+                 passed;
     }
     press_x11::stop();
     CloseWindow();

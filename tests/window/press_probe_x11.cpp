@@ -6,6 +6,7 @@
 #include "press_probe_x11.hpp"
 
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/XTest.h>
@@ -16,9 +17,11 @@
 namespace {
 
 Display* raylib_display = nullptr;
+Window raylib_window = 0; // the probe's window, a child of the root
 Display* own = nullptr;
 int pipe_ends[2] = {-1, -1};
-int target_x = 0;
+bool resizing = false; // what the next poll's end brings: a resize, or a press
+int target_x = 0;      // the press's place, or the window's new size
 int target_y = 0;
 bool with_release = false;
 bool sent = false;
@@ -36,6 +39,39 @@ void button(bool down) {
     processed();
 }
 
+// The top-level window whose _NET_WM_PID is the probe's (GLFW's GLX drawable is not its window).
+Window own_window() {
+    const Atom pid_atom = XInternAtom(own, "_NET_WM_PID", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(own, DefaultRootWindow(own), &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(own, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data != nullptr && format == 32 && items == 1 &&
+            *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(getpid())) {
+            found = children[i];
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
 // Runs inside Xlib, with raylib's display unlocked but its read in progress.
 void on_poll_end(Display* display, int fd, XPointer) {
     char byte = 0;
@@ -43,10 +79,15 @@ void on_poll_end(Display* display, int fd, XPointer) {
         return;
     }
     const bool queue_empty = QLength(display) == 0;
-    XTestFakeMotionEvent(own, -1, target_x, target_y, CurrentTime);
-    XTestFakeButtonEvent(own, 1, True, CurrentTime);
-    if (with_release) {
-        XTestFakeButtonEvent(own, 1, False, CurrentTime);
+    if (resizing) {
+        XResizeWindow(own, raylib_window, static_cast<unsigned>(target_x),
+                      static_cast<unsigned>(target_y));
+    } else {
+        XTestFakeMotionEvent(own, -1, target_x, target_y, CurrentTime);
+        XTestFakeButtonEvent(own, 1, True, CurrentTime);
+        if (with_release) {
+            XTestFakeButtonEvent(own, 1, False, CurrentTime);
+        }
     }
     processed();
     sent = queue_empty;
@@ -69,8 +110,9 @@ bool start() {
     int minor = 0;
     if (raylib_display == nullptr || own == nullptr ||
         XTestQueryExtension(own, &event_base, &error_base, &major, &minor) == False ||
-        pipe(pipe_ends) != 0) {
-        std::fprintf(stderr, "press_probe: no GLX display, no connection of its own or no XTest\n");
+        (raylib_window = own_window()) == 0 || pipe(pipe_ends) != 0) {
+        std::fprintf(stderr, "press_probe: no GLX display, no connection of its own, no XTest or "
+                             "no window of its own\n");
         return false;
     }
     LockDisplay(raylib_display);
@@ -93,14 +135,35 @@ void press() { button(true); }
 
 void release() { button(false); }
 
-void at_next_poll_end(int x, int y, bool release) {
-    target_x = x;
-    target_y = y;
-    with_release = release;
+void resize(int width, int height) {
+    XResizeWindow(own, raylib_window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    processed();
+}
+
+namespace {
+
+void at_next_poll_end() {
     const char byte = 1;
     if (write(pipe_ends[1], &byte, 1) != 1) {
         std::perror("press_probe: write");
     }
+}
+
+} // namespace
+
+void at_next_poll_end(int x, int y, bool release) {
+    resizing = false;
+    target_x = x;
+    target_y = y;
+    with_release = release;
+    at_next_poll_end();
+}
+
+void resize_at_next_poll_end(int width, int height) {
+    resizing = true;
+    target_x = width;
+    target_y = height;
+    at_next_poll_end();
 }
 
 bool sent_at_poll_end() {

@@ -3,7 +3,7 @@
 # layer) presses the left button at a moment of raylib's polls that the row names, in a private
 # Xvfb, and checks what IsMouseButtonPressed and GetMousePosition say (see press_probe.cpp).
 #   press_test.sh ROW PRESS_PROBE
-# rows: at_poll_end quick_at_poll_end between_polls
+# rows: at_poll_end quick_at_poll_end between_polls exposed_at_poll_end
 set -u
 case_name=$1
 probe=$2
