@@ -80,6 +80,12 @@ grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/c
     fail "shared raylib: arena needs $(needed "$work/shared/bin/arena")"
 [[ $(runpath "$work/shared/bin/arena") == "$prefix/lib" ]] ||
     fail "shared raylib: run path '$(runpath "$work/shared/bin/arena")', expected $prefix/lib"
+# Built for this build's machine, as the shared raylib is (a cross build's too).
+machine=$(x11_machine "$build/arena")
+for file in "$work/shared/bin/arena" "$prefix"/lib*/libraylib.so.550; do
+    [[ $(x11_machine "$file") == "$machine" ]] ||
+        fail "$file is for '$(x11_machine "$file")', this build's programs for '$machine'"
+done
 check_installed "shared raylib in $prefix" "$work/shared"
 
 # The same build with its tests configured, for the probe alone.

@@ -107,6 +107,10 @@ x11_emulated() {
         chmod 755 "$dir" "$dir/${1##*/}" && echo "$dir/${1##*/}"
 }
 
+# x11_machine FILE: the machine an ELF file (program, library, object) is for, as readelf names
+# it ("Advanced Micro Devices X86-64", "AArch64").
+x11_machine() { readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p'; }
+
 # x11_require TOOL...: true if every TOOL is on PATH; else names the first missing one on
 # standard error and returns 1 (the script then fails or skips).
 x11_require() {
