@@ -184,24 +184,31 @@ for program in arena arena_basic; do
     [[ -n $interpreter ]] || fail "$program names no program interpreter"
     loaded=$($emulator "$interpreter" --list "$binary") || fail "$interpreter cannot load $program"
     while read -r library; do
-        path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loaded")
+        # "NAME => PATH", or the loader by its path alone (arm64's programs name it too).
+        path=$(awk -v lib="$library" '{ n = split($1, part, "/") }
+            $1 == lib && $2 == "=>" { print $3; exit }
+            n > 1 && part[n] == lib { print $1; exit }' <<<"$loaded")
         [[ -n $path && $path == /* ]] || fail "$program needs $library, which is not found"
-        # With /lib a link to /usr/lib, dpkg knows a file by the path its package ships.
-        owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
-            fail "no Debian package ships $library ($path)"
-        owner=$(head -n 1 <<<"$owner" | cut -d: -f1)
+        # With /lib a link to /usr/lib, dpkg knows a file by the path its package ships; the
+        # lines on diversions (libc6's of the loader's /lib path) name no owner.
+        owner=$({ dpkg -S "$path"; dpkg -S "$(readlink -f "$path")"; } 2>/dev/null |
+            grep -v '^diversion by ' | head -n 1 | cut -d: -f1) || true
+        [[ -n $owner ]] || fail "no Debian package ships $library ($path)"
         grep -qx "$owner" <<<"$depends_names" ||
             fail "$program needs $library from $owner, which Depends does not name"
     done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 # Debian's hardening (dpkg-buildflags, hardening=+all), as hardening-check finds it: these five
-# on every release. Debian 13's flags ask for control-flow protection too, but hardening-check
-# finds it in no program there, Debian's own included: glibc's start files lack its marking.
+# on every release and architecture, and on arm64 branch protection (-mbranch-protection).
+# Debian 13's flags for amd64 ask for control-flow protection too, but hardening-check finds it
+# in no program there, Debian's own included: glibc's start files lack its marking.
+features=("Position Independent Executable" "Stack protected" "Fortify Source functions"
+    "Read-only relocations" "Immediate binding")
+[[ $arch != arm64 ]] || features+=("Branch Protection")
 for program in arena arena_basic; do
     report=$(hardening-check "$work/tree/usr/games/$program") || true
     echo "$report"
-    for feature in "Position Independent Executable" "Stack protected" \
-        "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+    for feature in "${features[@]}"; do
         grep -q "^ $feature: yes" <<<"$report" || fail "hardening-check: $program: $feature"
     done
 done
