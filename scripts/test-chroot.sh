@@ -9,21 +9,24 @@
 # host's never meet.
 # With --arch ARCH (arm64; scripts/arm64.sh), the chroot has ARCH as a second architecture of
 # dpkg's and runs the cross build instead: scripts/install-deps.sh --arch ARCH installs the tools
-# for this machine and the libraries for ARCH, then scripts/cross-test.sh ARCH builds, tests and
-# packages the game for ARCH with no network, and the package is copied out to build-ARCH/. The
-# host's apt configuration and its binfmt_misc are left as they are.
+# for this machine and the libraries for ARCH, then scripts/cross-test.sh ARCH (or the COMMAND)
+# builds, tests and packages the game for ARCH with no network, and the package, if one was made,
+# is copied out to build-ARCH/. The host's apt configuration and its binfmt_misc are left as
+# they are.
 # Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
 # its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in
 # build-chroot-SUITE/ and is removed at the end (ARENA_CHROOT_KEEP=1 keeps it, for a look
 # inside; the next run starts afresh anyway).
-#   test-chroot.sh [--arch ARCH] [SUITE]   (default: trixie). Needs root or sudo.
+# With a COMMAND, it runs that instead of ./test.sh, in the same way (scripts/under-load.sh does).
+#   test-chroot.sh [--arch ARCH] [SUITE [COMMAND...]]   (default: trixie, ./test.sh). Needs root
+#   or sudo.
 set -euo pipefail
 
 if [[ ${1-} == --inside ]]; then
     # --- In the private namespaces: PID 1 of the PID namespace ---------------------------------
     shift
-    suite=$1 root=$2 name=$3 arch=$4
-    shift 4
+    suite=$1 root=$2 name=$3 command=$4 arch=$5
+    shift 5
     sources=("$@")
     mounts=()
 
@@ -104,16 +107,15 @@ if [[ ${1-} == --inside ]]; then
         echo "chroot: packages installed in $((SECONDS - start)) s"
 
         start=$SECONDS
-        echo "== chroot: scripts/cross-test.sh $arch on Debian $suite"
+        echo "== chroot: $command on Debian $suite"
         status=0
-        in_chroot_offline "scripts/cross-test.sh $arch" || status=$?
-        echo "chroot: cross-test.sh ended with status $status in $((SECONDS - start)) s"
+        in_chroot_offline "$command" || status=$?
+        echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
         out=$top/build-$arch
         rm -rf "$out"
         mkdir -p "$out"
-        if ! cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
-            echo "chroot: no package in build-$arch-deb/ to copy out" >&2
-            ((status != 0)) || status=1
+        if cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
+            echo "chroot: the $arch package copied to $out"
         fi
         exit "$status"
     fi
@@ -137,10 +139,10 @@ if [[ ${1-} == --inside ]]; then
     echo "chroot: packages installed in $((SECONDS - start)) s"
 
     start=$SECONDS
-    echo "== chroot: ./test.sh on Debian $suite"
+    echo "== chroot: $command on Debian $suite"
     status=0
-    in_chroot_offline ./test.sh || status=$?
-    echo "chroot: test.sh ended with status $status in $((SECONDS - start)) s"
+    in_chroot_offline "$command" || status=$?
+    echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
     exit "$status"
 fi
 
@@ -153,6 +155,11 @@ if [[ ${1-} == --arch ]]; then
     shift 2
 fi
 suite=${1:-trixie}
+command=./test.sh
+[[ -z $arch ]] || command="scripts/cross-test.sh $arch"
+if (($# > 1)); then
+    command=$(printf '%q ' "${@:2}")
+fi
 
 if (($(id -u) != 0)); then
     exec sudo "$0" "$@"
@@ -212,8 +219,8 @@ echo "chroot: Debian $suite from: ${sources[*]}"
 # in the namespace is killed with it.
 status=0
 unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
-    "$top/scripts/test-chroot.sh" --inside "$suite" "$root" "$(basename "$top")" "$arch" \
-    "${sources[@]}" || status=$?
+    "$top/scripts/test-chroot.sh" --inside "$suite" "$root" "$(basename "$top")" "$command" \
+    "$arch" "${sources[@]}" || status=$?
 echo "chroot: Debian $suite${arch:+ ($arch)} run $( ((status == 0)) && echo passed || echo FAILED)" \
     "in $((SECONDS - start)) s"
 exit "$status"

@@ -3,15 +3,19 @@
 # processors, at the tests' own priority. Each suite runs RUNS times (5 unless told); each run
 # prints one line, with the tests that failed, and the log of a failed run is kept. The status
 # is 0 only when every run of every suite passed.
-#   under-load.sh [--runs N] [SUITE...]
-# suites: sdl2 raylib sanitize (the default: all three, on this machine, each built first without
-# the load, as test.sh builds them) and chroot (scripts/test-chroot.sh trixie: the whole of
-# test.sh in a fresh Debian 13 chroot, made anew each run).
+#   under-load.sh [--chroot] [--runs N] [SUITE...]
+# suites: sdl2 raylib sanitize (the default: all three), each built first without the load, as
+# test.sh builds them. --chroot: the same in a fresh Debian 13 chroot (scripts/test-chroot.sh),
+# its logs left in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/tally.sh
 source scripts/tally.sh
 
+if [[ ${1-} == --chroot ]]; then
+    shift
+    exec scripts/test-chroot.sh trixie scripts/under-load.sh "$@"
+fi
 runs=5
 if [[ ${1-} == --runs ]]; then
     runs=$2
@@ -21,15 +25,15 @@ suites=("$@")
 ((${#suites[@]})) || suites=(sdl2 raylib sanitize)
 for suite in "${suites[@]}"; do
     case $suite in
-    sdl2 | raylib | sanitize | chroot) ;;
+    sdl2 | raylib | sanitize) ;;
     *)
-        echo "under-load.sh: unknown suite $suite (sdl2, raylib, sanitize, chroot)" >&2
+        echo "under-load.sh: unknown suite $suite (sdl2, raylib, sanitize)" >&2
         exit 2
         ;;
     esac
 done
 
-logs=build-load
+logs="build-load"
 mkdir -p "$logs"
 loops=()
 stop_load() {
@@ -48,7 +52,6 @@ build() {
         ;;
     raylib) ARENA_STEP=build scripts/raylib-suite.sh ;;
     sanitize) ARENA_STEP=build scripts/sanitize.sh ;;
-    chroot) ;;
     esac
 }
 
@@ -58,7 +61,6 @@ run() {
     sdl2) tally_ctest --test-dir build --output-on-failure -j"$(ctest_jobs)" </dev/null ;;
     raylib) ARENA_STEP=run scripts/raylib-suite.sh ;;
     sanitize) ARENA_STEP=run scripts/sanitize.sh ;;
-    chroot) scripts/test-chroot.sh trixie ;;
     esac
 }
 
@@ -88,7 +90,11 @@ for suite in "${suites[@]}"; do
                 list && /^\t/ { sub(/^\t *[0-9]+ - /, ""); sub(/ \([^)]*\)$/, ""); print; next }
                 { list = 0 }' "$log" | sort -u | tr '\n' ' ')
             echo "$suite run $i of $runs: FAILED (status $status) in $((SECONDS - start)) s:" \
-                "${failed:-no test named} (log: $log)"
+                "${failed:-no test named} (log: $log); their output:"
+            # CTest's output of each failed test: the lines after its result, up to the next.
+            awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { shown = !/ +Passed/ && !/Skipped/ }
+                /^ +Start +[0-9]+: / { shown = 0 }
+                shown' "$log"
         fi
     done
 done

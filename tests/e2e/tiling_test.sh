@@ -241,6 +241,13 @@ node() {
         'first(.. | objects | select(.name? == $name and (.window? != null or .pid? != null)))' |
         grep .
 }
+# windows: the names of the windows in the window manager's tree, for a failure's message.
+windows() {
+    local names
+    names=$(wm_msg -t get_tree 2>&1 | jq -r '[.. | objects | select(.window? != null or
+        .pid? != null) | .name] | join(", ")' 2>&1)
+    echo "the window manager lists: ${names:-nothing}"
+}
 focused_name() {
     wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
 }
@@ -280,10 +287,10 @@ run_terminal() {
 fail_logs+=("$work/terminal.out")
 if [[ $terminal == lxterminal ]]; then
     run_terminal lxterminal --title="idle terminal"
-    x11_wait_for 10 node "idle terminal" >/dev/null || fail "no first lxterminal window"
+    x11_wait_for 10 node "idle terminal" >/dev/null || fail "no first lxterminal window; $(windows)"
 fi
 run_terminal "${terminal_command[@]}"
-x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window"
+x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window; $(windows)"
 
 # The menu, on the screen.
 menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_pixels[@]}"; }

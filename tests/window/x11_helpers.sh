@@ -577,7 +577,27 @@ e2e_wait_menu() {
     x11_wait_window "$display" "Combat Vorrhal" "${1:-10}" >/dev/null ||
         fail "no window titled Combat Vorrhal"
     x11_wait_pixels "$display" "$work/menu.ppm" "${1:-5}" "${menu_pixels[@]}" ||
-        fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480))"
+        fail "menu not shown as expected (pixel in Play: $(x11_pixel "$work/menu.ppm" 850 480));" \
+            "$(x11_window_report "$display" "Combat Vorrhal")"
+}
+
+# x11_window_report DISPLAY TITLE: one line on the window titled TITLE, for a failure's message:
+# its pixel at (850, 480) in its own picture (under a compositing manager, what its program drew,
+# whatever the screen shows), its geometry, map state and window manager states.
+x11_window_report() {
+    local window geometry
+    window=$(DISPLAY=$1 timeout 5 xdotool search --name "^$2$" 2>/dev/null | head -n 1 | grep .) || {
+        echo "no window titled $2"
+        return
+    }
+    geometry=$(DISPLAY=$1 timeout 5 xwininfo -id "$window" 2>/dev/null |
+        sed -n -e 's/^ *Absolute upper-left X: *//p' -e 's/^ *Absolute upper-left Y: *//p' \
+            -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' -e 's/^ *Map State: *//p' | tr '\n' ' ')
+    if x11_screenshot "$1" "$work/window.ppm" "$window" 2>/dev/null; then
+        echo -n "the window's own pixel there: $(x11_pixel "$work/window.ppm" 850 480); "
+    fi
+    echo "x y width height map: ${geometry% }; WM_STATE $(x11_window_state "$1" "$window");" \
+        "$(DISPLAY=$1 timeout 5 xprop -id "$window" -notype _NET_WM_STATE 2>/dev/null)"
 }
 
 # e2e_expect_clean_exit [SECONDS]: after a close request, the program ends with status 0 and
