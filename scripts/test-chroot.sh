@@ -11,8 +11,8 @@
 # dpkg's and runs the cross build instead: scripts/install-deps.sh --arch ARCH installs the tools
 # for this machine and the libraries for ARCH, then scripts/cross-test.sh ARCH (or the COMMAND)
 # builds, tests and packages the game for ARCH with no network, and the package, if one was made,
-# is copied out to build-ARCH/. The host's apt configuration and its binfmt_misc are left as
-# they are.
+# is copied out to build-ARCH-package/. The host's apt configuration and its binfmt_misc are left
+# as they are.
 # Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
 # its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in
 # build-chroot-SUITE/ and is removed at the end (ARENA_CHROOT_KEEP=1 keeps it, for a look
@@ -111,7 +111,7 @@ if [[ ${1-} == --inside ]]; then
         status=0
         in_chroot_offline "$command" || status=$?
         echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
-        out=$top/build-$arch
+        out=$top/build-$arch-package
         rm -rf "$out"
         mkdir -p "$out"
         if cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
