@@ -82,9 +82,9 @@ bench_check_sizes() {
 
 # The Wayland desktops, each a compositor without an X server of the benchmark's own (wl_start
 # in tests/window/x11_helpers.sh): sway without and with Xwayland, mutter headless without it,
-# mutter and kwin_wayland with it. With Xwayland the program runs on X11 through it, as SDL
-# takes X11 where both are there.
-BENCH_WAYLAND="sway sway-xwayland mutter-headless mutter-xwayland kwin-xwayland"
+# mutter, kwin_wayland and labwc (Raspberry Pi OS's) with it. With Xwayland the program runs on
+# X11 through it, as SDL takes X11 where both are there.
+BENCH_WAYLAND="sway sway-xwayland mutter-headless mutter-xwayland kwin-xwayland labwc-xwayland"
 
 # bench_wayland DESKTOP: true for a Wayland desktop.
 bench_wayland() { [[ " $BENCH_WAYLAND " == *" $1 "* ]]; }
@@ -128,6 +128,7 @@ bench_missing() {
     mutter-headless) tools=(mutter dbus-daemon python3) ;;
     mutter-xwayland) tools=(mutter dbus-daemon Xwayland xprop xdotool) ;;
     kwin-xwayland) tools=(kwin_wayland dbus-daemon Xwayland xprop xdotool) ;;
+    labwc-xwayland) tools=(labwc wlr-randr Xwayland xprop xdotool) ;;
     esac
     # As root the Wayland sessions run as nobody (sway refuses root).
     bench_wayland "$1" && (($(id -u) == 0)) && tools+=(setpriv)

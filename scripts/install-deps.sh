@@ -3,7 +3,9 @@
 # as arguments: "test" (the test suite and its tools), "deb" (building the .deb), "package"
 # (building and checking it), "bench" (the benchmarks) and "chroot" (scripts/test-chroot.sh).
 # The one reader of the package lists: .ci/run, play.sh, test.sh and the packaging scripts all
-# install through it. Lists are one package a line; "#" starts a comment. A set's tools
+# install through it. Lists are one package a line; "#" starts a comment; a name ending in "?"
+# is a package that some releases lack (labwc, not in Debian 12): left out, saying so, where apt
+# knows none of that name. A set's tools
 # (packages-NAME.txt) and the libraries its programs are built against or load
 # (packages-NAME-libs.txt) are listed apart: with --arch ARCH (a Debian architecture that dpkg
 # has been told of, such as arm64), the tools are installed for this machine, the libraries for
@@ -59,21 +61,46 @@ fi
 packages() { sed -e 's/#.*//' -e 's/[[:space:]]//g' "$@" | grep -v '^$' || true; }
 
 missing=()
+optional=()
 while read -r package; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
+    if ! dpkg-query -W -f='${Status}' "${package%\?}" 2>/dev/null | grep -q "install ok installed"; then
+        if [[ $package == *\? ]]; then
+            optional+=("${package%\?}")
+        else
+            missing+=("$package")
+        fi
     fi
-done < <({ packages "${tools[@]}" && packages "${libraries[@]}" | sed "s/\$/$suffix/"; } | sort -u)
+done < <({ packages "${tools[@]}" && packages "${libraries[@]}" | sed "s/?\\?\$/$suffix&/"; } |
+    sort -u)
 
+# known_optional: moves the optional packages that apt knows into missing; names the others.
+known_optional() {
+    local package
+    for package in "${optional[@]}"; do
+        if apt-cache show --no-all-versions "$package" >/dev/null 2>&1; then
+            missing+=("$package")
+        else
+            echo "Not in this release, left out: $package"
+        fi
+    done
+    optional=()
+}
+
+# With only optional packages missing, apt's lists as they are tell whether the release has
+# them: a release without them does not update its lists at every run for that.
 if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
+    known_optional
+    if [ ${#missing[@]} -eq 0 ]; then
+        exit 0
+    fi
 fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+known_optional
+echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     "${missing[@]}"

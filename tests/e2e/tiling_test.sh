@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A player on a tiling desktop, whose window manager never minimises: the program started in a
-# terminal as its menu entry starts it, a held click on "Play", and the game must make way.
-# Within a second of the fight's first turn menu in the terminal's record, the terminal is on
-# the screen, uncovered, and has the keyboard: the fight is typed into whatever has the focus
-# and read back from that record; the game's window is still on the screen, a tile beside the
-# terminal. Then the game is ended the way the row says, and nothing of it may be left running.
+# A player on a tiling desktop, whose window manager never minimises, or on labwc, Raspberry Pi
+# OS's stacking Wayland compositor: the program started in a terminal as its menu entry starts
+# it, a held click on "Play", and the game must make way. Within a second of the fight's first
+# turn menu in the terminal's record, the terminal is on the screen, uncovered, and has the
+# keyboard: the fight is typed into whatever has the focus and read back from that record; on
+# a tiling desktop the game's window is still on the screen, a tile beside the terminal, on
+# labwc it is minimised. Then the game is ended the way the row says, and nothing of it may be
+# left running.
 #   tiling_test.sh ROW PROGRAM DESKTOP_ENTRY WL_SEAT
 # PROGRAM is what the entry's Exec line starts; WL_SEAT is tests/window/wl_seat, the mouse and
 # keyboard of a Wayland desktop that has none. A row is DESKTOP_TERMINAL_ENDING:
@@ -15,21 +17,30 @@
 #     clicks and keys from wl_seat, through sway's focus to Wayland and X windows alike
 #   wayland: sway headless without Xwayland: the game on Wayland (the SDL2 layer only; raylib
 #     needs X)
+#   labwc, labwc4k: labwc headless with Xwayland (the game on X), its output at 1920 by 1080 or
+#     3840 by 2160, windows placed at the middle of the screen; the terminal started with
+#     labwc's environment (as its autostart wrote it down), as a launcher starts it; clicks,
+#     keys and the task bar's view of the windows from wl_seat
 #   terminals: xterm; lxterminal, one process for all its windows, one of them open before: the
 #     lxterminal started for the game hands its command to that process and ends, and the
-#     game's terminal is its second window, both named by the same _NET_WM_PID; foot, Wayland's
+#     game's terminal is its second window, both named by the same _NET_WM_PID (on labwc both
+#     Wayland windows); foot, Wayland's
 #   close: the window manager's close on the game's window in the middle of the fight ends the
 #     game within a second, status 0
-#   escape: after the fight, a click on the game's tile and Escape end it, status 0
+#   escape: after the fight, a click on the game's tile (on labwc, the task bar's activate of
+#     its window, which comes back full screen) and Escape end it, status 0
 # The terminal records what the game writes through tee: neither lxterminal nor foot keeps a log.
 # sway runs as an unprivileged user (nobody when the test runs as root; sway refuses root), with
 # the terminal and the game, from copies in the test's folder (a build under /root is not theirs
-# to read); the program needs nothing else of the build. sway's Xwayland takes the first free
-# display from :0: with Xwayland, sway runs in mount and network namespaces of its own (root
-# only), its /tmp private, so that its X server meets no other, nor its sockets another's.
+# to read); the program needs nothing else of the build. labwc, which runs as root too, runs as
+# the same player. sway's and labwc's Xwayland take the first free display from :0: with
+# Xwayland, the compositor runs in mount and network namespaces of its own (root only), its
+# /tmp private, so that its X server meets no other, nor its sockets another's.
 # rows: i3_xterm_close i3_xterm_escape i3_lxterminal_close i3_lxterminal_escape
 # rows: sway_foot_close sway_foot_escape sway_xterm_close sway_xterm_escape
 # rows (sdl2): wayland_foot_close wayland_foot_escape
+# rows: labwc_foot_close labwc_foot_escape labwc_lxterminal_close labwc_lxterminal_escape
+# rows: labwc4k_foot_close labwc4k_lxterminal_close
 set -u
 case_name=$1
 program=$2
@@ -41,7 +52,8 @@ source "$(dirname "$0")/../window/x11_helpers.sh"
 
 IFS=_ read -r desktop terminal ending <<<"$case_name"
 case $desktop:$terminal in
-i3:xterm | i3:lxterminal | sway:foot | sway:xterm | wayland:foot) ;;
+i3:xterm | i3:lxterminal | sway:foot | sway:xterm | wayland:foot | labwc*:foot) ;;
+labwc:lxterminal | labwc4k:lxterminal) ;;
 *) fail "unknown row" ;;
 esac
 case $ending in
@@ -50,6 +62,14 @@ close | escape) ;;
 esac
 [[ $desktop == wayland && ${ARENA_BACKEND:-SDL2} == RAYLIB ]] &&
     fail "raylib needs X: this row is for the SDL2 layer"
+# The compositor, when the desktop is a Wayland one, and its output's size.
+compositor=
+width=1920 height=1080
+case $desktop in
+sway | wayland) compositor=sway ;;
+labwc) compositor=labwc ;;
+labwc4k) compositor=labwc width=3840 height=2160 ;;
+esac
 
 grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
@@ -57,11 +77,12 @@ case $desktop in
 i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
 sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter) ;;
 wayland) tools+=(sway swaymsg grim "$wl_seat") ;;
+labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter) ;;
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
-if [[ $desktop == sway ]] && ((EUID != 0)); then
-    skip "sway's Xwayland runs in namespaces of its own here, which need root"
+if [[ $desktop == sway || $compositor == labwc ]] && ((EUID != 0)); then
+    skip "$compositor's Xwayland runs in namespaces of its own here, which need root"
 fi
 
 # The player's folder: the copies of what the player's processes run, the terminal's record,
@@ -99,17 +120,20 @@ foot)
     ;;
 esac
 
-# The desktop. A sway session's tools run through session, as the player, inside sway's
-# namespaces when it has them.
-sway_pid=
+# The desktop. A Wayland session's tools run through session, as the player, inside the
+# compositor's namespaces when it has them (with Xwayland).
+compositor_pid=
+isolated=0
+[[ $desktop == sway || $compositor == labwc ]] && isolated=1
 as_player=()
 player_uid=$EUID
 if ((EUID == 0)); then
     as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     player_uid=65534
 fi
+# A shell of the player's own: nobody's is nologin, which would end the idle lxterminal's window.
 session_variables=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$player/home" LANG=C.UTF-8
-    XDG_RUNTIME_DIR="$player/runtime" NO_AT_BRIDGE=1)
+    XDG_RUNTIME_DIR="$player/runtime" NO_AT_BRIDGE=1 SHELL=/bin/sh)
 # A sanitizer build's settings reach the player's game too, its leak suppressions from a copy
 # the player can read. On Wayland, SDL's Wayland driver and Mesa's EGL, which SDL unloads before
 # the leak check can name it, keep allocations until exit: the X11 rows check the game's own.
@@ -122,13 +146,13 @@ for variable in ASAN_OPTIONS UBSAN_OPTIONS; do
 done
 session() {
     local -a enter=()
-    # sway's own root too: entering a mount namespace takes the namespace's, which is not the
-    # chroot's where the test runs in one.
-    [[ $desktop == sway ]] && enter=(nsenter --target "$sway_pid" --mount --net --root --wd)
+    # The compositor's own root too: entering a mount namespace takes the namespace's, which is
+    # not the chroot's where the test runs in one.
+    ((isolated)) && enter=(nsenter --target "$compositor_pid" --mount --net --root --wd)
     "${enter[@]}" "${as_player[@]}" env -i "${session_variables[@]}" "$@"
 }
 
-# The processes of the sway session: those that run with its runtime folder, one a line.
+# The processes of the Wayland session: those that run with its runtime folder, one a line.
 session_processes() {
     local process variables
     for process in /proc/[0-9]*; do
@@ -138,15 +162,15 @@ session_processes() {
     done
     return 0
 }
-# Ends what runs in the sway session, sway last, so that its namespaces go with it.
+# Ends what runs in the Wayland session, the compositor last, so that its namespaces go with it.
 stop_session() {
     local process
-    [[ -n $sway_pid ]] || return 0
+    [[ -n $compositor_pid ]] || return 0
     for process in $(session_processes); do
-        [[ $process == "$sway_pid" ]] || kill -9 "$process" 2>/dev/null
+        [[ $process == "$compositor_pid" ]] || kill -9 "$process" 2>/dev/null
     done
-    kill "$sway_pid" 2>/dev/null
-    x11_wait_for 2 x11_gone "$sway_pid" || kill -9 "$sway_pid" 2>/dev/null
+    kill "$compositor_pid" 2>/dev/null
+    x11_wait_for 2 x11_gone "$compositor_pid" || kill -9 "$compositor_pid" 2>/dev/null
 }
 on_exit stop_session
 
@@ -161,15 +185,40 @@ find_sway_sockets() {
     done
     [[ -n $sway_socket && -n $wayland_socket ]]
 }
-start_sway() {
+# labwc's autostart writes down the environment it gives what it starts, once it takes clients.
+labwc_started() {
+    [[ -s $player/labwc.env ]] || return 1
+    mapfile -t labwc_variables <"$player/labwc.env"
+}
+labwc_running() { session wlr-randr >/dev/null 2>&1; }
+start_compositor() {
     local xwayland=disable
-    local -a isolate=()
+    local -a isolate=() command
     [[ $desktop == sway ]] && xwayland=enable
-    printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" >"$player/sway.config"
+    case $compositor in
+    sway)
+        printf 'output HEADLESS-1 mode 1920x1080\nxwayland %s\n' "$xwayland" \
+            >"$player/sway.config"
+        command=(sway -c "$player/sway.config")
+        ;;
+    labwc)
+        # No panel, no menu: new windows in the middle of the screen.
+        mkdir -p "$player/labwc"
+        printf '%s\n' '<?xml version="1.0"?>' \
+            '<labwc_config><placement><policy>center</policy></placement></labwc_config>' \
+            >"$player/labwc/rc.xml"
+        cat >"$player/labwc/autostart" <<END
+#!/bin/sh
+printf 'WAYLAND_DISPLAY=%s\nDISPLAY=%s\n' "\$WAYLAND_DISPLAY" "\$DISPLAY" >"$player/labwc.env.new" &&
+    mv "$player/labwc.env.new" "$player/labwc.env"
+END
+        command=(labwc -C "$player/labwc")
+        ;;
+    esac
     cp "$wl_seat" "$player/wl_seat" || fail "cannot copy wl_seat"
     chown -R "$player_uid" "$player" || fail "cannot give the player its folder"
     chmod 711 "$work"
-    if [[ $desktop == sway ]]; then
+    if ((isolated)); then
         # A private /tmp, the test's folder in it where it was. The mounts are made private
         # first, so that none reaches the machine's; in a chroot, whose / is no mount point and
         # cannot be, they must be private already (scripts/test-chroot.sh makes them so).
@@ -185,12 +234,21 @@ start_sway() {
             mount --rbind "$1/tmp" /tmp && shift && exec "$@"' sh "$work")
     fi
     "${isolate[@]}" "${as_player[@]}" env -i "${session_variables[@]}" WLR_BACKENDS=headless \
-        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$player/sway.config" \
-        >"$work/sway.log" 2>&1 </dev/null &
-    sway_pid=$!
+        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${command[@]}" \
+        >"$work/compositor.log" 2>&1 </dev/null &
+    compositor_pid=$!
+    fail_logs+=("$work/compositor.log")
+    if [[ $compositor == labwc ]]; then
+        x11_wait_for 10 labwc_started || fail "labwc did not start"
+        session_variables+=("${labwc_variables[@]}")
+        x11_wait_for 10 labwc_running || fail "labwc does not answer"
+        # The headless output comes at 1280 by 720.
+        session wlr-randr --output HEADLESS-1 --custom-mode "${width}x$height" ||
+            fail "labwc did not take the output's size"
+        return 0
+    fi
     sway_socket=
     wayland_socket=
-    fail_logs+=("$work/sway.log")
     x11_wait_for 10 find_sway_sockets || fail "sway did not start"
     session_variables+=(SWAYSOCK="$sway_socket" WAYLAND_DISPLAY="$wayland_socket")
     x11_wait_for 10 sway_running || fail "sway does not answer"
@@ -202,7 +260,7 @@ if [[ $desktop == i3 ]]; then
     wm_msg() { DISPLAY=$display timeout 5 i3-msg "$@"; }
     shot() { x11_screenshot "$display" "$1"; }
 else
-    start_sway
+    start_compositor
     wm_msg() { session timeout 5 swaymsg "$@"; }
     shot() { session grim -t ppm "$1"; }
     # The player's mouse and keyboard, there before the game and for as long as the row lasts,
@@ -210,7 +268,7 @@ else
     # when the seat's first keyboard appeared under its window (wtype's, in 2 runs of 6).
     mkfifo "$work/input.in"
     exec 5<>"$work/input.in"
-    session "$player/wl_seat" 1920 1080 <"$work/input.in" 5>&- >"$work/input.out" \
+    session "$player/wl_seat" "$width" "$height" <"$work/input.in" 5>&- >"$work/input.out" \
         2>"$work/input.err" &
     fail_logs+=("$work/input.err")
 fi
@@ -223,6 +281,37 @@ input() {
         input_commands=$((input_commands + 1))
         x11_wait_line "$work/input.out" '^ok$' 5 "$input_commands" ||
             fail "wl_seat did not take '$command': $(cat "$work/input.err")"
+    done
+}
+# list_windows: the windows labwc lists to task bars, as wl_seat prints them, into
+# $work/windows: "STATES TITLE" a line. In this shell, not in $(...): input counts the answers.
+list_windows() {
+    input windows
+    awk -v n="$input_commands" '/^ok$/ { oks++; next } oks == n - 1 && sub(/^window /, "")' \
+        "$work/input.out" >"$work/windows"
+}
+# listed TITLE [STATE]: in the last list, a window so titled, in that state if one is named.
+listed() {
+    awk -v title="$1" -v state="${2-}" '{ states = $1; name = $0; sub(/^[^ ]+ /, "", name) }
+        name == title && (state == "" || index("," states ",", "," state ",")) { found = 1 }
+        END { exit !found }' "$work/windows"
+}
+# window_there NAME: the window manager has a window of that name.
+window_there() {
+    if [[ $compositor == labwc ]]; then
+        list_windows && listed "$1"
+    else
+        node "$1" >/dev/null
+    fi
+}
+# scale "X Y R G B"...: those pixels of a 1920 by 1080 screen, where the game draws them on
+# this one, into the array scaled.
+scale() {
+    local pixel x y colour
+    scaled=()
+    for pixel in "$@"; do
+        read -r x y colour <<<"$pixel"
+        scaled+=("$((x * width / 1920)) $((y * height / 1080)) $colour")
     done
 }
 click() {
@@ -240,13 +329,6 @@ node() {
     wm_msg -t get_tree | jq -c --arg name "$1" \
         'first(.. | objects | select(.name? == $name and (.window? != null or .pid? != null)))' |
         grep .
-}
-# windows: the names of the windows in the window manager's tree, for a failure's message.
-windows() {
-    local names
-    names=$(wm_msg -t get_tree 2>&1 | jq -r '[.. | objects | select(.window? != null or
-        .pid? != null) | .name] | join(", ")' 2>&1)
-    echo "the window manager lists: ${names:-nothing}"
 }
 focused_name() {
     wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
@@ -271,41 +353,58 @@ press_escape() {
     fi
 }
 
-# The terminal, as a launcher starts it: from here on i3, through sway on sway. lxterminal's
-# first window, open before, is the player's own; the game's terminal is then its second.
+# windows: the windows the window manager has, one a line, for a failure's message.
+windows() {
+    if [[ $compositor == labwc ]]; then
+        list_windows && cat "$work/windows"
+        return
+    fi
+    wm_msg -t get_tree | jq -r '.. | objects | select(.window? != null or .pid? != null) |
+        "\(.name): \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height), full screen \(
+        .fullscreen_mode), focused \(.focused)"'
+}
+
+# The terminal, as a launcher starts it: from here on i3, through sway on sway, with labwc's
+# environment on labwc. lxterminal's first window, open before, is the player's own; the game's
+# terminal is then its second.
 run_terminal() {
     if [[ $desktop == i3 ]]; then
         HOME=$player/home XDG_CONFIG_HOME=$player/home/.config NO_AT_BRIDGE=1 DISPLAY=$display \
             "$@" >>"$work/terminal.out" 2>&1 </dev/null &
+        return 0
+    fi
+    printf '#!/bin/sh\nexec' >"$player/terminal.sh"
+    printf ' %q' "$@" >>"$player/terminal.sh"
+    chmod 755 "$player/terminal.sh"
+    if [[ $compositor == labwc ]]; then
+        session "$player/terminal.sh" >>"$work/terminal.out" 2>&1 </dev/null &
     else
-        printf '#!/bin/sh\nexec' >"$player/terminal.sh"
-        printf ' %q' "$@" >>"$player/terminal.sh"
-        chmod 755 "$player/terminal.sh"
         wm_msg exec "$player/terminal.sh" >/dev/null || fail "sway did not start the terminal"
     fi
 }
 fail_logs+=("$work/terminal.out")
 if [[ $terminal == lxterminal ]]; then
     run_terminal lxterminal --title="idle terminal"
-    x11_wait_for 10 node "idle terminal" >/dev/null || fail "no first lxterminal window; $(windows)"
+    x11_wait_for 10 window_there "idle terminal" ||
+        fail "no first lxterminal window; windows:" $'\n'"$(windows)"
 fi
 run_terminal "${terminal_command[@]}"
-x11_wait_for 15 node "$title" >/dev/null || fail "no terminal window; $(windows)"
+x11_wait_for 15 window_there "$title" || fail "no terminal window; windows:" $'\n'"$(windows)"
 
 # The menu, on the screen.
-menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_pixels[@]}"; }
-# windows: the windows the window manager has, one a line, for a failure's message.
-windows() {
-    wm_msg -t get_tree | jq -r '.. | objects | select(.window? != null or .pid? != null) |
-        "\(.name): \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height), full screen \(
-        .fullscreen_mode), focused \(.focused)"'
-}
+scale "${menu_pixels[@]}"
+menu_at_size=("${scaled[@]}")
+menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${menu_at_size[@]}"; }
 x11_wait_for 15 menu_shown ||
     fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480));" \
         "the game's processes '$(game_processes)', its exit status" \
         "'$(cat "$player/status" 2>/dev/null)'; windows:" $'\n'"$(windows)"
-game_node=$(node "Combat Vorrhal") || fail "the window manager has no window for the game"
-if [[ $desktop == wayland ]]; then
+if [[ $compositor == labwc ]]; then
+    window_there "Combat Vorrhal" || fail "labwc lists no window for the game"
+    game_pid=$(game_processes | head -n 1)
+elif ! game_node=$(node "Combat Vorrhal"); then
+    fail "the window manager has no window for the game"
+elif [[ $desktop == wayland ]]; then
     game_pid=$(jq -r '.pid' <<<"$game_node")
     game_criteria="[pid=$game_pid]"
 else
@@ -343,6 +442,10 @@ ms_since() {
 not_yet=
 terminal_in_front() {
     local focus focused window x y w h game full float gx gy gw gh
+    if [[ $compositor == labwc ]]; then
+        terminal_in_front_on_labwc
+        return
+    fi
     IFS=$'\t' read -r focus focused window x y w h game full float gx gy gw gh <<<"$(
         wm_msg -t get_tree | jq -r --arg terminal "$title" '
             [.. | objects | select(.window? != null or .pid? != null)] as $windows |
@@ -394,6 +497,28 @@ terminal_in_front() {
     fi
     game_rect="$gx $gy $gw $gh"
 }
+# On labwc, the stacking desktop: the terminal active, the game's window minimised, and the
+# terminal's background at the middle of the screen, where its window lies, right of the text.
+terminal_in_front_on_labwc() {
+    local pixel="$((width / 2 + 150)) $((height / 2))"
+    list_windows
+    if ! listed "$title" activated; then
+        not_yet="the terminal is not the active window: $(tr '\n' ';' <"$work/windows")"
+        return 1
+    fi
+    if ! listed "Combat Vorrhal" minimized; then
+        not_yet="the game's window is not minimised: $(tr '\n' ';' <"$work/windows")"
+        return 1
+    fi
+    shot "$player/fight.ppm" || return 1
+    seen_at=$EPOCHREALTIME
+    # shellcheck disable=SC2086 # X and Y
+    if ! x11_has_pixels "$player/fight.ppm" "$pixel $background"; then
+        not_yet="the terminal is not shown: at $pixel, $(x11_pixel "$player/fight.ppm" $pixel)"
+        not_yet+=" instead of its background ($background)"
+        return 1
+    fi
+}
 # Within speed_bound_ms of SINCE, as the screen showed it: looked at until a look that began that
 # long after SINCE; in_front_ms is then when it was seen.
 in_front_in_time() {
@@ -411,7 +536,7 @@ in_front_in_time() {
     done
 }
 
-click 960 540
+click $((width / 2)) $((height / 2))
 wait_count 1 '^3\. Escape'
 menu_at=$EPOCHREALTIME
 in_front_in_time "$menu_at" ||
@@ -437,7 +562,12 @@ ended_well() {
 }
 
 if [[ $ending == close ]]; then
-    wm_msg "$game_criteria kill" >/dev/null || fail "the window manager did not close the window"
+    if [[ $compositor == labwc ]]; then
+        input "close Combat Vorrhal"
+    else
+        wm_msg "$game_criteria kill" >/dev/null ||
+            fail "the window manager did not close the window"
+    fi
     closed_at=$EPOCHREALTIME
     x11_wait_for -every 20 10 x11_gone "$game_pid" ||
         fail "the game still runs 10 s after the close"
@@ -455,6 +585,28 @@ wait_count 3 "^Arzkalin (casts|fails) "
 terminal_in_front || fail "after the fight: $not_yet"
 x11_alive "$game_pid" || fail "the game ended with the fight"
 
+# On labwc: the game's window active, full screen, and black where the menu and the terminal
+# were (scale gave the pixels).
+game_back() {
+    list_windows && listed "Combat Vorrhal" activated && listed "Combat Vorrhal" fullscreen &&
+        ! listed "Combat Vorrhal" minimized && shot "$player/back.ppm" &&
+        x11_has_pixels "$player/back.ppm" "${scaled[@]}" \
+            "$((width / 2 + 150)) $((height / 2)) 0 0 0"
+}
+if [[ $compositor == labwc ]]; then
+    # Brought back as a task bar brings it, full screen and black: drawn after the fight, the
+    # game lives on past it; it has the keyboard.
+    input "activate Combat Vorrhal"
+    scale "${black_pixels[@]}"
+    x11_wait_for 5 game_back || fail "the game's window did not come back full screen and black:" \
+        "$(tr '\n' ';' <"$work/windows")"
+    press_escape
+    x11_wait_for 5 x11_gone "$game_pid" || fail "the game still runs 5 s after Escape"
+    ended_well
+    (($(count '^3\. Escape') == 3)) || fail "the fight did not end at 4"
+    echo "ok: $name $case_name"
+    exit 0
+fi
 # A click on the game's tile gives it the keyboard, as on any tile.
 read -r gx gy gw gh <<<"$game_rect"
 click $((gx + gw / 2)) $((gy + gh / 2))

@@ -7,14 +7,19 @@
 //   release      the left button up
 //   type TEXT    TEXT's keys pressed and released in turn, 20 ms apart: digits and spaces
 //   key NAME     one key pressed and released: Return or Escape
+// and, where the compositor lists its windows to task bars (wlr-foreign-toplevel-management):
+//   windows      one line a window, "window STATES TITLE", STATES being the comma-separated
+//                ones of minimized, activated, fullscreen and maximized, or "-"
+//   activate T   the window titled T brought to the front with the keyboard, as a task bar does
+//   close T      the window titled T asked to close, as a task bar's close does
 // After each command the compositor has handled it (a round trip): "ok" on standard output.
 // Usage: wl_seat WIDTH HEIGHT, on $WAYLAND_DISPLAY. Exit 0 at the end of input; 1 when the
 // compositor is gone or offers no virtual devices, 2 on a usage error or an unknown command.
 // Both devices stay: one that came and went at each command would change the seat under the
 // game, and a keymap made of the keys typed only (as wtype makes) is not one an X client on
-// Xwayland reads its keys through. No Debian package ships the two protocols' XML: their
-// interfaces are written out below, the requests in the protocols' order, which is what their
-// opcodes are.
+// Xwayland reads its keys through. No Debian package ships the three protocols' XML: their
+// interfaces are written out below, the requests and events in the protocols' order, which is
+// what their opcodes are.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -26,6 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,23 +73,146 @@ const wl_message keyboard_manager_requests[] = {
 const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
                                                  keyboard_manager_requests,         0, nullptr};
 
+const wl_interface* toplevel_activate_types[] = {&wl_seat_interface};
+const wl_interface* toplevel_output_types[] = {&wl_output_interface};
+const wl_interface* toplevel_rectangle_types[] = {&wl_surface_interface, nullptr, nullptr, nullptr,
+                                                  nullptr};
+const wl_message toplevel_requests[] = {
+    {"set_maximized", "", no_types},
+    {"unset_maximized", "", no_types},
+    {"set_minimized", "", no_types},
+    {"unset_minimized", "", no_types},
+    {"activate", "o", toplevel_activate_types},
+    {"close", "", no_types},
+    {"set_rectangle", "oiiii", toplevel_rectangle_types},
+    {"destroy", "", no_types},
+    {"set_fullscreen", "2?o", toplevel_output_types},
+    {"unset_fullscreen", "2", no_types},
+};
+const wl_message toplevel_events[] = {
+    {"title", "s", no_types},
+    {"app_id", "s", no_types},
+    {"output_enter", "o", toplevel_output_types},
+    {"output_leave", "o", toplevel_output_types},
+    {"state", "a", no_types},
+    {"done", "", no_types},
+    {"closed", "", no_types},
+};
+const wl_interface toplevel_interface = {
+    "zwlr_foreign_toplevel_handle_v1", 2, 10, toplevel_requests, 7, toplevel_events};
+const wl_interface* toplevel_manager_event_types[] = {&toplevel_interface};
+const wl_message toplevel_manager_requests[] = {{"stop", "", no_types}};
+const wl_message toplevel_manager_events[] = {
+    {"toplevel", "n", toplevel_manager_event_types},
+    {"finished", "", no_types},
+};
+const wl_interface toplevel_manager_interface = {
+    "zwlr_foreign_toplevel_manager_v1", 2, 1,
+    toplevel_manager_requests,          2, toplevel_manager_events};
+
 // The requests' opcodes.
 constexpr std::uint32_t motion_absolute = 1, button = 2, frame = 4, pointer_destroy = 8;
 constexpr std::uint32_t create_device = 0, pointer_manager_destroy = 1;
 constexpr std::uint32_t keymap = 0, key = 1, keyboard_destroy = 3;
 constexpr std::uint32_t keymap_xkb_v1 = 1; // wl_keyboard's keymap format
+constexpr std::uint32_t toplevel_activate = 4, toplevel_close = 5, toplevel_destroy = 7;
+constexpr std::uint32_t toplevel_manager_stop = 0;
 // linux/input-event-codes.h: BTN_LEFT, and the keys typed.
 constexpr std::uint32_t button_left = 0x110;
 constexpr std::uint32_t key_escape = 1, key_1 = 2, key_0 = 11, key_enter = 28, key_space = 57;
+
+// A window as the compositor last described it: what an event says counts from the next done.
+struct Toplevel {
+    wl_proxy* handle = nullptr;
+    std::string title;
+    std::string next_title;
+    std::string states = "-";
+    std::string next_states = "-";
+    bool closed = false;
+};
 
 struct Globals {
     wl_seat* seat = nullptr;
     wl_proxy* pointer_manager = nullptr;
     wl_proxy* keyboard_manager = nullptr;
+    wl_proxy* toplevel_manager = nullptr;
+    std::list<Toplevel> toplevels;
 };
 
+void on_title(void* data, wl_proxy*, const char* title) {
+    static_cast<Toplevel*>(data)->next_title = title;
+}
+
+void on_app_id(void*, wl_proxy*, const char*) {}
+
+void on_output(void*, wl_proxy*, wl_proxy*) {}
+
+void on_state(void* data, wl_proxy*, wl_array* states) {
+    static const char* const names[] = {"maximized", "minimized", "activated", "fullscreen"};
+    std::string text;
+    const auto* state = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
+        if (state[i] < std::size(names)) {
+            text += (text.empty() ? "" : ",") + std::string(names[state[i]]);
+        }
+    }
+    static_cast<Toplevel*>(data)->next_states = text.empty() ? "-" : text;
+}
+
+void on_done(void* data, wl_proxy*) {
+    auto* toplevel = static_cast<Toplevel*>(data);
+    toplevel->title = toplevel->next_title;
+    toplevel->states = toplevel->next_states;
+}
+
+void on_closed(void* data, wl_proxy*) { static_cast<Toplevel*>(data)->closed = true; }
+
+// In the events' order.
+struct ToplevelListener {
+    void (*title)(void*, wl_proxy*, const char*);
+    void (*app_id)(void*, wl_proxy*, const char*);
+    void (*output_enter)(void*, wl_proxy*, wl_proxy*);
+    void (*output_leave)(void*, wl_proxy*, wl_proxy*);
+    void (*state)(void*, wl_proxy*, wl_array*);
+    void (*done)(void*, wl_proxy*);
+    void (*closed)(void*, wl_proxy*);
+};
+const ToplevelListener toplevel_listener = {on_title, on_app_id, on_output, on_output,
+                                            on_state, on_done,   on_closed};
+
+void on_toplevel(void* data, wl_proxy*, wl_proxy* handle) {
+    auto* globals = static_cast<Globals*>(data);
+    Toplevel& toplevel = globals->toplevels.emplace_back();
+    toplevel.handle = handle;
+    wl_proxy_add_listener(
+        handle, reinterpret_cast<void (**)()>(const_cast<ToplevelListener*>(&toplevel_listener)),
+        &toplevel);
+}
+
+void on_finished(void* data, wl_proxy*) {
+    auto* globals = static_cast<Globals*>(data);
+    wl_proxy_destroy(globals->toplevel_manager);
+    globals->toplevel_manager = nullptr;
+}
+
+struct ToplevelManagerListener {
+    void (*toplevel)(void*, wl_proxy*, wl_proxy*);
+    void (*finished)(void*, wl_proxy*);
+};
+const ToplevelManagerListener toplevel_manager_listener = {on_toplevel, on_finished};
+
+// The window titled title, or none.
+Toplevel* titled(Globals& globals, const std::string& title) {
+    for (Toplevel& toplevel : globals.toplevels) {
+        if (!toplevel.closed && toplevel.title == title) {
+            return &toplevel;
+        }
+    }
+    return nullptr;
+}
+
 void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-               std::uint32_t) {
+               std::uint32_t version) {
     auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
         globals->seat =
@@ -93,6 +223,13 @@ void on_global(void* data, wl_registry* registry, std::uint32_t name, const char
     } else if (std::strcmp(interface, keyboard_manager_interface.name) == 0) {
         globals->keyboard_manager = static_cast<wl_proxy*>(
             wl_registry_bind(registry, name, &keyboard_manager_interface, 1));
+    } else if (std::strcmp(interface, toplevel_manager_interface.name) == 0 && version >= 2) {
+        globals->toplevel_manager = static_cast<wl_proxy*>(
+            wl_registry_bind(registry, name, &toplevel_manager_interface, 2));
+        wl_proxy_add_listener(globals->toplevel_manager,
+                              reinterpret_cast<void (**)()>(
+                                  const_cast<ToplevelManagerListener*>(&toplevel_manager_listener)),
+                              globals);
     }
 }
 
@@ -228,6 +365,31 @@ int main(int argc, char** argv) {
                 }
                 tap(keyboard, key_of(rest[i]));
             }
+        } else if (command == "windows" || command == "activate" || command == "close") {
+            if (globals.toplevel_manager == nullptr) {
+                std::fprintf(stderr, "wl_seat: the compositor lists no windows\n");
+                return 1;
+            }
+            // What the compositor said up to now.
+            if (wl_display_roundtrip(display) < 0) {
+                std::fprintf(stderr, "wl_seat: lost the compositor\n");
+                return 1;
+            }
+            Toplevel* toplevel = titled(globals, rest);
+            if (command == "windows") {
+                for (const Toplevel& each : globals.toplevels) {
+                    if (!each.closed) {
+                        std::printf("window %s %s\n", each.states.c_str(), each.title.c_str());
+                    }
+                }
+            } else if (toplevel == nullptr) {
+                std::fprintf(stderr, "wl_seat: no window titled '%s'\n", rest.c_str());
+                return 1;
+            } else if (command == "activate") {
+                wl_proxy_marshal(toplevel->handle, toplevel_activate, globals.seat);
+            } else {
+                wl_proxy_marshal(toplevel->handle, toplevel_close);
+            }
         } else {
             known = false;
         }
@@ -241,6 +403,13 @@ int main(int argc, char** argv) {
         }
         std::printf("ok\n");
         std::fflush(stdout);
+    }
+    for (Toplevel& toplevel : globals.toplevels) {
+        wl_proxy_marshal(toplevel.handle, toplevel_destroy);
+        wl_proxy_destroy(toplevel.handle);
+    }
+    if (globals.toplevel_manager != nullptr) {
+        wl_proxy_marshal(globals.toplevel_manager, toplevel_manager_stop);
     }
     wl_proxy_marshal(keyboard, keyboard_destroy);
     wl_proxy_destroy(keyboard);

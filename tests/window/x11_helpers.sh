@@ -699,8 +699,9 @@ wl_program_env=()
 
 # wl_start KIND: starts a compositor and waits until it takes clients: sway (headless, Xwayland
 # off), sway-xwayland (Xwayland on), mutter-headless (a virtual monitor, no Xwayland),
-# mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland); mutter and
-# kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
+# mutter-xwayland, kwin-xwayland (kwin_wayland on a virtual output, with Xwayland),
+# labwc-xwayland (labwc headless, its output made 1920 by 1080 by wlr-randr, with Xwayland);
+# mutter and kwin each on a session bus of its own. With Xwayland, waits for its display too (up to 30 s:
 # kwin starts Xwayland at its first client). Sets wl_session (the command words that run a
 # program as the session's user, in the session's environment and nothing else),
 # wl_program_env (the variables that put a program on the session's display: WAYLAND_DISPLAY,
@@ -739,6 +740,13 @@ wl_start() {
             sway -c "$wl_dir/sway.config")
         socket=
         ;;
+    labwc-xwayland)
+        x11_require labwc wlr-randr || return 1
+        mkdir -p "$wl_dir/labwc" || return 1
+        command=(env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+            labwc -C "$wl_dir/labwc")
+        socket=
+        ;;
     mutter-headless | mutter-xwayland)
         x11_require mutter dbus-daemon || return 1
         command=(mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$socket")
@@ -756,7 +764,7 @@ wl_start() {
     *) echo "wl_start: unknown compositor '$kind'" >&2 && return 1 ;;
     esac
     wl_session=("${runner[@]}" env -i "${variables[@]}")
-    if [[ $kind != sway* ]]; then
+    if [[ $kind != sway* && $kind != labwc* ]]; then
         : >"$work/bus.address"
         "${wl_session[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" \
             >"$work/bus.log" 2>&1 </dev/null &
@@ -770,7 +778,7 @@ wl_start() {
     "${wl_session[@]}" "${command[@]}" >"$work/compositor.log" 2>&1 </dev/null &
     wl_compositor=$!
     disown
-    # sway names its socket itself, the first wayland-N free in its runtime folder.
+    # sway and labwc name their socket themselves, the first wayland-N free in the runtime folder.
     for ((i = 0; i < 100; i++)); do
         [[ -z $socket ]] && socket=$(cd "$wl_runtime" && compgen -G 'wayland-[0-9]' | head -n 1)
         [[ -n $socket && -S $wl_runtime/$socket ]] && break
@@ -781,6 +789,14 @@ wl_start() {
         echo "$kind did not start; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
     }
     wl_program_env=(WAYLAND_DISPLAY="$socket")
+    if [[ $kind == labwc* ]]; then
+        # Its headless output comes at 1280 by 720.
+        "${wl_session[@]}" WAYLAND_DISPLAY="$socket" wlr-randr --output HEADLESS-1 \
+            --custom-mode 1920x1080 || {
+            echo "labwc took no output size; its log:" >&2 && cat "$work/compositor.log" >&2 &&
+                return 1
+        }
+    fi
     [[ $kind == *-xwayland ]] || return 0
     x11_wait_for 30 wl_find_xwayland || {
         echo "$kind started no Xwayland; its log:" >&2 && cat "$work/compositor.log" >&2 && return 1
