@@ -91,8 +91,23 @@ player=$work/player
 { mkdir -m 755 "$player" "$player/home" && mkdir -m 700 "$player/runtime"; } || fail "no folder"
 cp "$program" "$player/$name" || fail "cannot copy the program"
 game_program=$player/$name
-# The game's processes: the test's copy of the program.
-game_processes() { pgrep -fx -- "$game_program"; }
+# The game's processes: the test's copy of the program. Under an emulator (ARENA_EMULATOR) the
+# copy is a wrapper that execs the emulator on the build's program, which other tests run too:
+# the emulator's processes of the player's session that run a program of the game's name.
+game_processes() {
+    local process emulator words
+    if [[ -z ${ARENA_EMULATOR-} ]]; then
+        pgrep -fx -- "$game_program"
+        return
+    fi
+    emulator=$(realpath -- "$(command -v "${ARENA_EMULATOR%% *}")")
+    for process in $(session_processes); do
+        [[ $(readlink "/proc/$process/exe") == "$emulator" ]] || continue
+        mapfile -d '' words 2>/dev/null <"/proc/$process/cmdline" || continue
+        ((${#words[@]} >= 2)) && [[ ${words[1]##*/} == "$name" ]] && echo "$process"
+    done
+    return 0
+}
 log=$player/terminal.log
 fail_logs+=("$log")
 title="Vorrhal terminal"
