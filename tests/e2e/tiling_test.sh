@@ -93,18 +93,19 @@ cp "$program" "$player/$name" || fail "cannot copy the program"
 game_program=$player/$name
 # The game's processes: the test's copy of the program. Under an emulator (ARENA_EMULATOR) the
 # copy is a wrapper that execs the emulator on the build's program, which other tests run too:
-# the emulator's processes of the player's session that run a program of the game's name.
+# the processes of the player's session that the emulator runs a program of the game's name in,
+# by their command line (the wrapper's exec: the emulator, then the program; the process's own
+# file is seen through another root where the session has a mount namespace of its own).
 game_processes() {
-    local process emulator words
+    local process words
     if [[ -z ${ARENA_EMULATOR-} ]]; then
         pgrep -fx -- "$game_program"
         return
     fi
-    emulator=$(realpath -- "$(command -v "${ARENA_EMULATOR%% *}")")
     for process in $(session_processes); do
-        [[ $(readlink "/proc/$process/exe") == "$emulator" ]] || continue
         mapfile -d '' words 2>/dev/null <"/proc/$process/cmdline" || continue
-        ((${#words[@]} >= 2)) && [[ ${words[1]##*/} == "$name" ]] && echo "$process"
+        ((${#words[@]} == 2)) && [[ ${words[0]} == "${ARENA_EMULATOR%% *}" &&
+            ${words[1]##*/} == "$name" ]] && echo "$process"
     done
     return 0
 }
