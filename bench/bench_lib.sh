@@ -140,11 +140,11 @@ bench_missing() {
     done
 }
 
-# bench_asleep PID: the program is blocked in poll or ppoll (x86_64 numbers 7, 271), as it is
+# bench_asleep PID: the program is blocked in poll or ppoll (x11_poll_numbers), as it is
 # waiting for its window's events.
 bench_asleep() {
     local number
-    read -r number _ <"/proc/$1/syscall" 2>/dev/null && [[ $number == 7 || $number == 271 ]]
+    read -r number _ <"/proc/$1/syscall" 2>/dev/null && [[ " $(x11_poll_numbers) " == *" $number "* ]]
 }
 
 # cpu_ns PID: the time on a CPU of all the process's threads, in nanoseconds (schedstat);

@@ -8,7 +8,10 @@
 #   BUILD_DIR, and its path is the last line printed. CMAKE_ARGS go to the configure step: the
 #   package is built on the SDL2 layer unless they choose raylib 5.5, e.g.
 #   -DARENA_WINDOW_BACKEND=RAYLIB -DARENA_RAYLIB_ARCHIVE=FILE (its hash as platform/raylib-5.5.sha256
-#   lists it, or -DARENA_RAYLIB_ARCHIVE_SHA256=HASH).
+#   lists it, or -DARENA_RAYLIB_ARCHIVE_SHA256=HASH). With DEB_HOST_ARCH naming another
+#   architecture than this machine's (DEB_HOST_ARCH=arm64), the package is cross-built for it with
+#   the toolchain file cmake/GNU-TYPE.cmake (cmake/aarch64-linux-gnu.cmake) and that
+#   architecture's flags, and named for it.
 set -euo pipefail
 # The modes of the directories CMake's install makes, and so the package's, follow the umask.
 umask 022
@@ -20,6 +23,15 @@ cd "$root"
 
 "$root/scripts/install-deps.sh" deb
 
+arch=${DEB_HOST_ARCH:-$(dpkg --print-architecture)}
+cross=()
+if [[ $arch != "$(dpkg --print-architecture)" ]]; then
+    toolchain=$root/cmake/$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null).cmake
+    [[ -f $toolchain ]] || { echo "build-deb.sh: no toolchain file $toolchain for $arch" >&2 && exit 1; }
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+    export DEB_HOST_ARCH=$arch # for the flags and dpkg-shlibdeps
+fi
+
 # The flags Debian builds its packages with, every hardening feature on; the tree and the build
 # folder mapped away, so that neither's name or place is in the programs.
 flag_lines=$("$root/scripts/debian-build-flags.sh" "$build")
@@ -27,15 +39,23 @@ mapfile -t flags <<<"$flag_lines"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF -DARENA_FUZZ=OFF \
     -DARENA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games "${flags[@]}" \
-    "$@"
+    "${cross[@]}" "$@"
 if [[ ! -f $build/CPackConfig.cmake ]]; then
     echo "build-deb.sh: this build cannot be packaged (see the configure output above)" >&2
+    exit 1
+fi
+# The flags were asked for $arch: a build whose compiler makes programs of another architecture
+# (a toolchain file among CMAKE_ARGS) would get another's.
+built_for=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+if [[ $built_for != "$arch" ]]; then
+    echo "build-deb.sh: this build makes programs for ${built_for:-an unknown architecture}, the" \
+        "flags are $arch's: name the architecture with DEB_HOST_ARCH=${built_for:-ARCH}" >&2
     exit 1
 fi
 cmake --build "$build" -j"$(nproc)"
 
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
-deb=$build/combat-vorrhal_${version}_$(dpkg --print-architecture).deb
+deb=$build/combat-vorrhal_${version}_$arch.deb
 rm -f "$build"/combat-vorrhal_*.deb
 # As Debian's own tools do: every time in the package is the newest changelog entry's, so that
 # the same sources give the same bytes, whenever and wherever they are built.

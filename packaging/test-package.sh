@@ -11,6 +11,10 @@
 #   tests/x11_shot); without it, those are built here in a throwaway test build. Needs root or
 #   sudo; no display, no stdin. ARENA_STEP=build only builds the package twice and compares the
 #   two; ARENA_STEP=run does the rest with the package built (test.sh builds ahead).
+#   DEB_HOST_ARCH=ARCH tests the package build-deb.sh cross-builds for ARCH (arm64), with
+#   TEST_BUILD a cross build of the suite too: the programs of the package and of the suite are
+#   then run through qemu-user (qemu-CPU-static), which is what installing that package with apt
+#   here and playing it amounts to on a machine of another architecture.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +25,26 @@ if [[ -n $test_build ]]; then
     test_build=$(realpath -e -- "$test_build")
 fi
 package=combat-vorrhal
+native=$(dpkg --print-architecture)
+arch=${DEB_HOST_ARCH:-$native}
+# emulated PROGRAM: the path to run PROGRAM by: itself for this machine's architecture; for a
+# foreign package a wrapper of the same name in a folder of its own that starts it through the
+# emulator.
+emulator=
+if [[ $arch != "$native" ]]; then
+    emulator=qemu-$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)-static
+fi
+emulated() {
+    local dir
+    if [[ -z $emulator ]]; then
+        echo "$1"
+        return 0
+    fi
+    dir=$(mktemp -d "$work/emulated.XXXXXX")
+    printf '#!/bin/sh\nexec %s %q "$@"\n' "$emulator" "$1" >"$dir/${1##*/}"
+    chmod 755 "$dir" "$dir/${1##*/}"
+    echo "$dir/${1##*/}"
+}
 part=${ARENA_STEP:-}
 [[ $part == "" || $part == build || $part == run ]] ||
     { echo "test-package.sh: ARENA_STEP must be build or run, not '$part'" >&2 && exit 2; }
@@ -76,7 +100,7 @@ step() { echo "== $*"; }
 
 # --- Build and look at the .deb ---------------------------------------------------------------
 version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
-deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
+deb=$build/${package}_${version}_$arch.deb
 # build_twice: the package built, then built again elsewhere: the same bytes.
 build_twice() {
     step "building the package"
@@ -154,26 +178,37 @@ depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 grep -qx fonts-dejavu-core <<<"$depends_names" || fail "Depends does not name fonts-dejavu-core"
 for program in arena arena_basic; do
     binary=$work/tree/usr/games/$program
-    loaded=$(ldd "$binary")
+    # What the loader finds, as ldd shows it: the program's own loader (its PT_INTERP) lists it,
+    # through the emulator for a foreign package.
+    interpreter=$(readelf -l "$binary" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
+    [[ -n $interpreter ]] || fail "$program names no program interpreter"
+    loaded=$($emulator "$interpreter" --list "$binary") || fail "$interpreter cannot load $program"
     while read -r library; do
-        path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loaded")
+        # "NAME => PATH", or the loader by its path alone (arm64's programs name it too).
+        path=$(awk -v lib="$library" '{ n = split($1, part, "/") }
+            $1 == lib && $2 == "=>" { print $3; exit }
+            n > 1 && part[n] == lib { print $1; exit }' <<<"$loaded")
         [[ -n $path && $path == /* ]] || fail "$program needs $library, which is not found"
-        # With /lib a link to /usr/lib, dpkg knows a file by the path its package ships.
-        owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
-            fail "no Debian package ships $library ($path)"
-        owner=$(head -n 1 <<<"$owner" | cut -d: -f1)
+        # With /lib a link to /usr/lib, dpkg knows a file by the path its package ships; the
+        # lines on diversions (libc6's of the loader's /lib path) name no owner.
+        owner=$({ dpkg -S "$path"; dpkg -S "$(readlink -f "$path")"; } 2>/dev/null |
+            grep -v '^diversion by ' | head -n 1 | cut -d: -f1) || true
+        [[ -n $owner ]] || fail "no Debian package ships $library ($path)"
         grep -qx "$owner" <<<"$depends_names" ||
             fail "$program needs $library from $owner, which Depends does not name"
     done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 # Debian's hardening (dpkg-buildflags, hardening=+all), as hardening-check finds it: these five
-# on every release. Debian 13's flags ask for control-flow protection too, but hardening-check
-# finds it in no program there, Debian's own included: glibc's start files lack its marking.
+# on every release and architecture, and on arm64 branch protection (-mbranch-protection).
+# Debian 13's flags for amd64 ask for control-flow protection too, but hardening-check finds it
+# in no program there, Debian's own included: glibc's start files lack its marking.
+features=("Position Independent Executable" "Stack protected" "Fortify Source functions"
+    "Read-only relocations" "Immediate binding")
+[[ $arch != arm64 ]] || features+=("Branch Protection")
 for program in arena arena_basic; do
     report=$(hardening-check "$work/tree/usr/games/$program") || true
     echo "$report"
-    for feature in "Position Independent Executable" "Stack protected" \
-        "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+    for feature in "${features[@]}"; do
         grep -q "^ $feature: yes" <<<"$report" || fail "hardening-check: $program: $feature"
     done
 done
@@ -220,12 +255,12 @@ play() {
         entry=$tree/usr/share/applications/${entry_row%%:*}
         program=$(entry_command "$entry" "$tree")
         what+=("playing $program (its entry's Exec line)")
-        bash "$e2e/programs_test.sh" fight "$program" "$e2e" "$ping_probe" \
+        bash "$e2e/programs_test.sh" fight "$(emulated "$program")" "$e2e" "$ping_probe" \
             </dev/null >"$work/play.$n.log" 2>&1 &
         pids+=($!)
         n=$((n + 1))
         what+=("playing $program from a terminal under ${entry_row#*:} (its entry: Terminal=true)")
-        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$program" "$entry" "$ping_probe" \
+        bash "$e2e/desktop_test.sh" "${entry_row#*:}" "$(emulated "$program")" "$entry" "$ping_probe" \
             </dev/null >"$work/play.$n.log" 2>&1 &
         pids+=($!)
         n=$((n + 1))
@@ -245,7 +280,11 @@ if [[ -z $test_build ]]; then
     step "building the test suite's ping_probe and x11_shot"
     "$root/scripts/install-deps.sh" test
     test_build=$work/probe
-    if ! { cmake -S "$root" -B "$test_build" -DARENA_WINDOW_BACKEND=SDL2 &&
+    cross=()
+    if [[ -n $emulator ]]; then
+        cross=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE).cmake")
+    fi
+    if ! { cmake -S "$root" -B "$test_build" -DARENA_WINDOW_BACKEND=SDL2 "${cross[@]}" &&
         cmake --build "$test_build" --target ping_probe x11_shot; } </dev/null \
         >"$work/probe.log" 2>&1; then
         cat "$work/probe.log" >&2
@@ -253,8 +292,11 @@ if [[ -z $test_build ]]; then
     fi
 fi
 ping_probe=$test_build/tests/window/ping_probe
-export X11_SHOT=$test_build/tests/x11_shot
+X11_SHOT=$test_build/tests/x11_shot
 [[ -x $ping_probe && -x $X11_SHOT ]] || fail "no ping_probe or x11_shot in $test_build"
+ping_probe=$(emulated "$ping_probe")
+X11_SHOT=$(emulated "$X11_SHOT")
+export X11_SHOT
 
 step "checking and playing the package in a throwaway root ($work/tree)"
 check_files "$work/tree"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints, one a line, the CMake arguments that build with the flags Debian builds its packages
 # with: dpkg-buildflags with every hardening feature (PIE, stack protector, fortify, read-only
-# relocations and immediate binding, and on Debian 13 control-flow protection too). Its prefix
-# map, taken from the top of the tree, keeps the tree's place out of the binaries.
+# relocations and immediate binding, and on Debian 13 control-flow protection too), for the
+# architecture DEB_HOST_ARCH names when it is set (a cross build's: arm64's branch protection, not
+# amd64's -fcf-protection), else this machine's. Its prefix map, taken from the top of the tree,
+# keeps the tree's place out of the binaries.
 #   debian-build-flags.sh [BUILD_DIR]
 # With BUILD_DIR, that folder is mapped to "build" as well: the debug information names the
 # folder the compiler ran in, and the build ID (a hash of the whole linked program, taken before
@@ -14,6 +16,11 @@ if (($# > 0)); then
 fi
 cd "$(dirname "$0")/.."
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+if [[ -n ${DEB_HOST_ARCH-} ]]; then
+    dpkg-architecture -a"$DEB_HOST_ARCH" -qDEB_HOST_ARCH >/dev/null 2>&1 ||
+        { echo "debian-build-flags.sh: DEB_HOST_ARCH=$DEB_HOST_ARCH is no Debian architecture" >&2 && exit 2; }
+    export DEB_HOST_ARCH
+fi
 flags() { dpkg-buildflags --get "$1"; }
 # GCC applies the last prefix map that matches, so the build folder's wins inside the tree.
 build_map=${build:+ -ffile-prefix-map=$build=build}

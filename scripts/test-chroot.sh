@@ -7,19 +7,26 @@
 # and starts the game, which stops at its window), then, once scripts/install-deps.sh has
 # installed what test.sh asks for, ./test.sh with no network, so that its X servers and the
 # host's never meet.
+# With --arch ARCH (arm64; scripts/arm64.sh), the chroot has ARCH as a second architecture of
+# dpkg's and runs the cross build instead: scripts/install-deps.sh --arch ARCH installs the tools
+# for this machine and the libraries for ARCH, then scripts/cross-test.sh ARCH (or the COMMAND)
+# builds, tests and packages the game for ARCH with no network, and the package, if one was made,
+# is copied out to build-ARCH-package/. The host's apt configuration and its binfmt_misc are left
+# as they are.
 # Everything runs in private mount and PID namespaces (test.sh also in network and IPC ones of
 # its own): no mount and no process outlives the run, whatever way it ends. The chroot lives in
 # build-chroot-SUITE/ and is removed at the end (ARENA_CHROOT_KEEP=1 keeps it, for a look
 # inside; the next run starts afresh anyway).
 # With a COMMAND, it runs that instead of ./test.sh, in the same way (scripts/under-load.sh does).
-#   test-chroot.sh [SUITE [COMMAND...]]   (default: trixie, ./test.sh). Needs root or sudo.
+#   test-chroot.sh [--arch ARCH] [SUITE [COMMAND...]]   (default: trixie, ./test.sh). Needs root
+#   or sudo.
 set -euo pipefail
 
 if [[ ${1-} == --inside ]]; then
     # --- In the private namespaces: PID 1 of the PID namespace ---------------------------------
     shift
-    suite=$1 root=$2 name=$3 command=$4
-    shift 4
+    suite=$1 root=$2 name=$3 command=$4 arch=$5
+    shift 5
     sources=("$@")
     mounts=()
 
@@ -61,8 +68,9 @@ if [[ ${1-} == --inside ]]; then
     }
 
     start=$SECONDS
-    echo "== chroot: making a minimal Debian $suite"
-    mmdebstrap --variant=minbase --mode=root "$suite" "$root" "${sources[@]}"
+    echo "== chroot: making a minimal Debian $suite${arch:+ with $arch as a second architecture}"
+    mmdebstrap --variant=minbase --mode=root ${arch:+--architectures="$(dpkg --print-architecture),$arch"} \
+        "$suite" "$root" "${sources[@]}"
     echo "chroot: made in $((SECONDS - start)) s"
 
     mkdir -p "$root/src/$name"
@@ -83,6 +91,34 @@ if [[ ${1-} == --inside ]]; then
     chroot_mount devpts newinstance,ptmxmode=0666,mode=0620,gid=5,nosuid,noexec /dev/pts
     chroot_mount tmpfs mode=1777,nosuid,nodev /dev/shm
     chroot_mount tmpfs mode=1777,nosuid,nodev /tmp
+
+    # in_chroot_offline COMMAND: in_chroot in a network namespace of its own, with only loopback:
+    # X servers there (their abstract sockets) are apart from the host's, and nothing reaches out.
+    in_chroot_offline() {
+        unshare --net --ipc -- /bin/sh -c 'ip link set lo up && exec "$@"' sh \
+            bash -c "$(declare -p root name); $(declare -f in_chroot); in_chroot $(printf '%q' "$1")"
+    }
+
+    if [[ -n $arch ]]; then
+        start=$SECONDS
+        echo "== chroot: installing what the $arch build needs" \
+            "(scripts/install-deps.sh --arch $arch test package)"
+        in_chroot "scripts/install-deps.sh --arch $arch test package"
+        echo "chroot: packages installed in $((SECONDS - start)) s"
+
+        start=$SECONDS
+        echo "== chroot: $command on Debian $suite"
+        status=0
+        in_chroot_offline "$command" || status=$?
+        echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
+        out=$top/build-$arch-package
+        rm -rf "$out"
+        mkdir -p "$out"
+        if cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
+            echo "chroot: the $arch package copied to $out"
+        fi
+        exit "$status"
+    fi
 
     # The README's first command, as a new user gives it first. With no display the game stops
     # at its window, with one line on standard error and status 1: set up, built and started.
@@ -105,11 +141,7 @@ if [[ ${1-} == --inside ]]; then
     start=$SECONDS
     echo "== chroot: $command on Debian $suite"
     status=0
-    # A network namespace of its own, with only loopback: X servers there (their abstract
-    # sockets) are apart from the host's, and nothing reaches out.
-    unshare --net --ipc -- /bin/sh -c 'ip link set lo up && exec "$@"' sh \
-        bash -c "$(declare -p root name command); $(declare -f in_chroot);"' in_chroot "$command"' ||
-        status=$?
+    in_chroot_offline "$command" || status=$?
     echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
     exit "$status"
 fi
@@ -117,8 +149,14 @@ fi
 # --- On the host --------------------------------------------------------------------------------
 top=$(cd "$(dirname "$0")/.." && pwd)
 export top
+arch=
+if [[ ${1-} == --arch ]]; then
+    arch=${2:?test-chroot.sh: --arch needs an architecture}
+    shift 2
+fi
 suite=${1:-trixie}
 command=./test.sh
+[[ -z $arch ]] || command="scripts/cross-test.sh $arch"
 if (($# > 1)); then
     command=$(printf '%q ' "${@:2}")
 fi
@@ -145,7 +183,7 @@ if ((${#sources[@]} == 0)); then
     exit 1
 fi
 
-work=$top/build-chroot-$suite
+work=$top/build-chroot-$suite${arch:+-$arch}
 root=$work/root
 
 # remove_work: deletes the chroot, which must have nothing mounted in it (the namespaces make
@@ -182,7 +220,7 @@ echo "chroot: Debian $suite from: ${sources[*]}"
 status=0
 unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
     "$top/scripts/test-chroot.sh" --inside "$suite" "$root" "$(basename "$top")" "$command" \
-    "${sources[@]}" || status=$?
-echo "chroot: Debian $suite run $( ((status == 0)) && echo passed || echo FAILED)" \
+    "$arch" "${sources[@]}" || status=$?
+echo "chroot: Debian $suite${arch:+ ($arch)} run $( ((status == 0)) && echo passed || echo FAILED)" \
     "in $((SECONDS - start)) s"
 exit "$status"

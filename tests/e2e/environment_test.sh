@@ -268,6 +268,12 @@ unwatched)
     mkfifo "$work/stdin"
     exec 4<>"$work/stdin"
     launcher=(env "LD_PRELOAD=$ARENA_NO_GLX_DISPLAY")
+    if [[ -n ${ARENA_EMULATOR-} ]]; then
+        # Through qemu-user the preload is the program's alone (QEMU_SET_ENV): the wrapper that
+        # starts it, and qemu, are of this machine's architecture, and its loader would refuse
+        # the library on standard error.
+        launcher=(env "QEMU_SET_ENV=LD_PRELOAD=$ARENA_NO_GLX_DISPLAY")
+    fi
     start "$work/stdin" "$work/stdout" "$work/stderr"
     e2e_wait_menu
     x11_held_click "$display" 960 540

@@ -91,8 +91,24 @@ player=$work/player
 { mkdir -m 755 "$player" "$player/home" && mkdir -m 700 "$player/runtime"; } || fail "no folder"
 cp "$program" "$player/$name" || fail "cannot copy the program"
 game_program=$player/$name
-# The game's processes: the test's copy of the program.
-game_processes() { pgrep -fx -- "$game_program"; }
+# The game's processes: the test's copy of the program. Under an emulator (ARENA_EMULATOR) the
+# copy is a wrapper that execs the emulator on the build's program, which other tests run too:
+# the processes of the player's session that the emulator runs a program of the game's name in,
+# by their command line (the wrapper's exec: the emulator, then the program; the process's own
+# file is seen through another root where the session has a mount namespace of its own).
+game_processes() {
+    local process words
+    if [[ -z ${ARENA_EMULATOR-} ]]; then
+        pgrep -fx -- "$game_program"
+        return
+    fi
+    for process in $(session_processes); do
+        mapfile -d '' words 2>/dev/null <"/proc/$process/cmdline" || continue
+        ((${#words[@]} == 2)) && [[ ${words[0]} == "${ARENA_EMULATOR%% *}" &&
+            ${words[1]##*/} == "$name" ]] && echo "$process"
+    done
+    return 0
+}
 log=$player/terminal.log
 fail_logs+=("$log")
 title="Vorrhal terminal"
@@ -422,6 +438,13 @@ pid=$game_pid # ended by the clean-up if still there
 count() { tr -d '\r' <"$log" | grep -cE -- "$1"; }
 has_count() { (($(count "$2") >= $1)); }
 wait_count() { x11_wait_for 10 has_count "$1" "$2" || fail "the terminal never showed $1 x '$2'"; }
+# The two times the rows hold the game to, a second each: the terminal in front after the first
+# turn menu, the game's end after the close. They are the program's speed on the machine it runs
+# on; under an emulator (ARENA_EMULATOR: an arm64 build run by qemu-user) they are the emulator's,
+# and only what happens, in its order, is held to them, within 10 s. The times are printed
+# either way.
+speed_bound_ms=1000
+[[ -z ${ARENA_EMULATOR-} ]] || speed_bound_ms=10000
 # ms_since TIME: milliseconds from TIME (an EPOCHREALTIME) to now.
 ms_since() {
     local now=$EPOCHREALTIME
@@ -512,28 +535,28 @@ terminal_in_front_on_labwc() {
         return 1
     fi
 }
-# Within a second of SINCE, as the screen showed it: looked at until a look that began a second
-# after SINCE; in_front_ms is then when it was seen.
-in_front_within_a_second() {
+# Within speed_bound_ms of SINCE, as the screen showed it: looked at until a look that began that
+# long after SINCE; in_front_ms is then when it was seen.
+in_front_in_time() {
     local since=$1 started
     in_front_ms=
     while :; do
         started=$(ms_since "$since")
         if terminal_in_front; then
             in_front_ms=$(((${seen_at//[.,]/} - ${since//[.,]/}) / 1000))
-            ((in_front_ms <= 1000)) && return 0
+            ((in_front_ms <= speed_bound_ms)) && return 0
             not_yet="it was first seen $in_front_ms ms after"
             return 1
         fi
-        ((started < 1000)) || return 1
+        ((started < speed_bound_ms)) || return 1
     done
 }
 
 click $((width / 2)) $((height / 2))
 wait_count 1 '^3\. Escape'
 menu_at=$EPOCHREALTIME
-in_front_within_a_second "$menu_at" ||
-    fail "the terminal is not in front a second after the first turn menu: $not_yet"
+in_front_in_time "$menu_at" ||
+    fail "the terminal is not in front $speed_bound_ms ms after the first turn menu: $not_yet"
 echo "the terminal in front $in_front_ms ms after the first turn menu was seen"
 
 # The fight, typed as a person types it: the spell book, Fire Ball, then a number the menu does
@@ -565,7 +588,7 @@ if [[ $ending == close ]]; then
     x11_wait_for -every 20 10 x11_gone "$game_pid" ||
         fail "the game still runs 10 s after the close"
     ended_ms=$(ms_since "$closed_at")
-    ((ended_ms <= 1000)) || fail "the game ended $ended_ms ms after the close, not at once"
+    ((ended_ms <= speed_bound_ms)) || fail "the game ended $ended_ms ms after the close, not at once"
     ended_well
     echo "ok: $name $case_name (ended $ended_ms ms after the close)"
     exit 0

@@ -4,8 +4,9 @@
 #   tally_test.sh ROW
 # steps: test.sh's five steps from recorded logs (a suite with no skip, the raylib suite's
 #        skips, the sanitizers' two CTest runs, and two steps that are not CTest runs)
-# ci: .ci/run's sum of a log of test.sh and of the same in the chroot's log: the lists of
-#     test.sh carried over, the CTest runs inside not counted again
+# ci: .ci/run's sum of a log of test.sh, of the same in the chroot's log and in the arm64 run's
+#     (scripts/arm64.sh, whose last line names the package): the lists of test.sh carried over,
+#     the CTest runs inside not counted again
 # live: tally_ctest on this machine's ctest, in a throwaway project: reasons found in CTest's
 #       own log (after long output, with colons, a GoogleTest skip, none), in colour too, and
 #       ctest's status kept
@@ -64,15 +65,23 @@ ci)
         cat "$work/test.sh.log"
         echo "chroot: Debian trixie run passed in 612 s"
     } >"$work/chroot.log"
+    {
+        echo "== chroot: making a minimal Debian trixie with arm64 as a second architecture"
+        cat "$work/test.sh.log"
+        echo "chroot: Debian trixie (arm64) run passed in 301 s"
+        echo "package: /src/build-arm64-package/combat-vorrhal_0.1.0-1_arm64.deb"
+    } >"$work/arm64.log"
     tally_passed=0
     tally_skipped=()
     tally_log "$work/test.sh.log" "this machine"
     tally_log "$work/chroot.log" "Debian 13 chroot"
-    # One list, each entry saying which run it is from, and the sum of both runs.
+    tally_log "$work/arm64.log" "arm64 chroot"
+    # One list, each entry saying which run it is from, and the sum of the three runs.
     expect_report "== skipped
 $(sed -n 's/^\[/[this machine \/ /p' <<<"$steps_report")
 $(sed -n 's/^\[/[Debian 13 chroot \/ /p' <<<"$steps_report")
-total: 1446 passed, 0 failed, 8 skipped"
+$(sed -n 's/^\[/[arm64 chroot \/ /p' <<<"$steps_report")
+total: 2169 passed, 0 failed, 12 skipped"
     ;;
 live)
     x11_require cmake ctest || fail "missing tool"

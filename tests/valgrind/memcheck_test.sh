@@ -16,6 +16,10 @@ if [[ ${ARENA_BACKEND:-} == RAYLIB ]]; then
     # them the game's. The same game code is checked here on the SDL2 layer.
     skip "memcheck is run on the SDL2 backend only (raylib's Mesa OpenGL is not clean under memcheck)"
 fi
+if [[ -n ${ARENA_EMULATOR-} ]]; then
+    # valgrind runs programs of its own machine's architecture only, and not inside qemu-user.
+    skip "memcheck cannot run a program that runs under an emulator ($ARENA_EMULATOR)"
+fi
 x11_require valgrind || fail "missing tool"
 [[ -x $program ]] || fail "not an executable: $program"
 

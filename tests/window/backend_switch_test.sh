@@ -120,6 +120,12 @@ else
     fail_logs=("$build.build.log")
     "$cmake" --build "$build" --target header_check >"$build.build.log" 2>&1 ||
         fail "with raylib 5.5, a file including raylib.h and window_layer.hpp does not compile"
+    # Compiled for the machine of the installed raylib (on a cross build, CMake's toolchain file
+    # from the environment makes every configure here a cross build too).
+    object=$(find "$build" -name 'header_check.cpp.o' | head -n 1)
+    library=$(compgen -G "$real_prefix/lib*/libraylib.so.550" | head -n 1)
+    [[ -n $object && $(x11_machine "$object") == "$(x11_machine "$library")" ]] ||
+        fail "header_check is compiled for '$(x11_machine "$object")', raylib is for '$(x11_machine "$library")'"
 fi
 
 # Without an installed raylib 5.5, RAYLIB builds raylib 5.5 from the release archive, pinned by

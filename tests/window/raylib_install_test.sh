@@ -9,7 +9,9 @@
 # raylib as on a static one), end on Escape with status 0, with nothing of raylib's log on
 # standard output and nothing on standard error; and without a display print the no-display
 # line and exit with 1 (the loader's "cannot open shared object file" is 127). Then, where this
-# build has the press probe, every row of press_test.sh on the shared raylib too.
+# build has the press probe, every row of press_test.sh on the shared raylib too. On a cross
+# build (CMAKE_TOOLCHAIN_FILE and ARENA_EMULATOR set by CMake) the build against the shared
+# raylib is a cross build too, and the installed programs run through the emulator.
 # Usage: raylib_install_test.sh CMAKE SOURCE_DIR BUILD_DIR RAYLIB_PREFIX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +25,7 @@ check_installed() {
     local what=$1 dir=$2 program status display
     for program in "$dir/bin/arena" "$dir/bin/arena_basic"; do
         [[ -x $program ]] || fail "$what: $program not installed"
+        program=$(x11_emulated "$program") || fail "no wrapper for $program"
         env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
         status=$?
         [[ $status == 1 && ! -s $work/stdout &&
@@ -77,6 +80,12 @@ grep -q -- "-- Window backend: raylib 5.5.0 ($prefix/lib/cmake/raylib)" "$work/c
     fail "shared raylib: arena needs $(needed "$work/shared/bin/arena")"
 [[ $(runpath "$work/shared/bin/arena") == "$prefix/lib" ]] ||
     fail "shared raylib: run path '$(runpath "$work/shared/bin/arena")', expected $prefix/lib"
+# Built for this build's machine, as the shared raylib is (a cross build's too).
+machine=$(x11_machine "$build/arena")
+for file in "$work/shared/bin/arena" "$prefix"/lib*/libraylib.so.550; do
+    [[ $(x11_machine "$file") == "$machine" ]] ||
+        fail "$file is for '$(x11_machine "$file")', this build's programs for '$machine'"
+done
 check_installed "shared raylib in $prefix" "$work/shared"
 
 # The same build with its tests configured, for the probe alone.
@@ -88,6 +97,7 @@ if [[ -x $build/tests/window/press_probe ]]; then
     probe=$work/shared-build/tests/window/press_probe
     [[ $(needed "$probe") == *libraylib.so.550* ]] ||
         fail "shared raylib: press_probe needs $(needed "$probe")"
+    probe=$(x11_emulated "$probe") || fail "no wrapper for $probe"
     read -ra rows < <(sed -n 's/^# rows: //p' "$here/press_test.sh")
     for row in "${rows[@]}"; do
         bash "$here/press_test.sh" "$row" "$probe" >"$work/press.log" 2>&1 ||

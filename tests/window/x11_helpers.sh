@@ -92,6 +92,25 @@ x11_clean_up() {
     rm -rf "$work"
 }
 
+# x11_emulated PROGRAM: the path to run PROGRAM by: PROGRAM itself, or where the tests run the
+# build's programs through an emulator (ARENA_EMULATOR, set by CMake on a cross build), a
+# wrapper of the same name in $work that starts it through the emulator. For the programs a
+# script builds or installs itself; CMake gives the build's own as wrappers already.
+x11_emulated() {
+    local dir
+    if [[ -z ${ARENA_EMULATOR-} ]]; then
+        echo "$1"
+        return 0
+    fi
+    dir=$(mktemp -d "$work/emulated.XXXXXX") || return 1
+    printf '#!/bin/sh\nexec %s %q "$@"\n' "$ARENA_EMULATOR" "$(realpath -- "$1")" >"$dir/${1##*/}" &&
+        chmod 755 "$dir" "$dir/${1##*/}" && echo "$dir/${1##*/}"
+}
+
+# x11_machine FILE: the machine an ELF file (program, library, object) is for, as readelf names
+# it ("Advanced Micro Devices X86-64", "AArch64").
+x11_machine() { readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p'; }
+
 # x11_require TOOL...: true if every TOOL is on PATH; else names the first missing one on
 # standard error and returns 1 (the script then fails or skips).
 x11_require() {
@@ -646,15 +665,27 @@ e2e_expect_running() {
 # would poll standard input alone, at the menu's pace).
 e2e_waits_on_window() {
     local call
+    [[ -n $(x11_poll_numbers) ]] || skip "the numbers of poll and ppoll on $(uname -m) are not known here"
     x11_wait_for -every 50 5 e2e_polls_two "$pid" && return 0
     call=$(cut -d' ' -f1-3 "/proc/$pid/syscall" 2>/dev/null)
     fail "the fight does not wait on its window's connection (last system call seen: ${call:-none})"
 }
-# e2e_polls_two PID: PID is blocked in poll or ppoll (x86_64 numbers 7, 271) with 2 descriptors.
+# e2e_polls_two PID: PID is blocked in poll or ppoll with 2 descriptors.
 e2e_polls_two() {
     local number count
     read -r number _ count _ <"/proc/$1/syscall" 2>/dev/null || return 1
-    [[ ($number == 7 || $number == 271) && $count == 0x2 ]]
+    [[ " $(x11_poll_numbers) " == *" $number "* && $count == 0x2 ]]
+}
+
+# x11_poll_numbers: the numbers of poll and ppoll in /proc/PID/syscall, which names the call the
+# kernel is running for the process: the kernel's own architecture's (uname -m), also for a
+# program that qemu-user runs, where the process is qemu's and the calls are those qemu makes
+# for the program (its ppoll on as many descriptors). Nothing for an architecture not known here.
+x11_poll_numbers() {
+    case $(uname -m) in
+    x86_64) echo 7 271 ;;
+    aarch64) echo 73 ;; # no poll: glibc polls with ppoll
+    esac
 }
 
 # expected_transcript FILE: FILE as arena_basic prints it, or as arena does, which writes the
