@@ -40,16 +40,6 @@ stop_tree() {
     kill "$1" 2>/dev/null
 }
 
-# step NAME COMMAND...: runs one step, its output also kept to count the tests it ran, and says
-# how long it took.
-step() {
-    local start=$SECONDS
-    echo "== $1"
-    "${@:2}" 2>&1 | tee "$log"
-    echo "== $1: $((SECONDS - start)) s"
-    tally_log "$log" "$1"
-}
-
 suite() {
     cmake -S . -B build -DARENA_WERROR=ON -DARENA_CHECK_INCLUDES=AUTO "${compiler_cache_args[@]}" "$@"
     cmake --build build -j"$(nproc)"
@@ -132,12 +122,13 @@ package_test() {
     package_pid=$!
 }
 
-step "test suite" suite "$@"
-step "test suite on raylib 5.5 built from source" built_then raylib-suite
-step "test suite under sanitizers" built_then sanitize
+tally_step "$log" "test suite" suite "$@"
+tally_step "$log" "test suite on raylib 5.5 built from source" built_then raylib-suite
+tally_step "$log" "test suite under sanitizers" built_then sanitize
 package_test
-step "fuzzing the fight for 60 s" built_then fuzz 60
-step "Debian package: build, check, play; installed and removed where test-package.sh may" \
+tally_step "$log" "fuzzing the fight for 60 s" built_then fuzz 60
+tally_step "$log" \
+    "Debian package: build, check, play; installed and removed where test-package.sh may" \
     shown "$ahead/package-step.log" "$ahead/package-step.status" "$package_pid"
 package_pid=
 

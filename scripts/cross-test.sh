@@ -27,16 +27,6 @@ source scripts/tally.sh
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# step NAME COMMAND...: runs one step, its output also kept to count the tests it ran, and says
-# how long it took.
-step() {
-    local start=$SECONDS
-    echo "== $1"
-    "${@:2}" 2>&1 | tee "$log"
-    echo "== $1: $((SECONDS - start)) s"
-    tally_log "$log" "$1"
-}
-
 suite() {
     cmake -S . -B "build-$arch" -DARENA_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     cmake --build "build-$arch" -j"$(nproc)"
@@ -44,10 +34,11 @@ suite() {
         </dev/null
 }
 
-step "$arch test suite, through the emulator" suite
-step "$arch test suite on raylib 5.5 built from source, through the emulator" \
+tally_step "$log" "$arch test suite, through the emulator" suite
+tally_step "$log" \
+    "$arch test suite on raylib 5.5 built from source, through the emulator" \
     env ARENA_RAYLIB_BUILD="build-$arch-raylib" scripts/raylib-suite.sh \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-step "$arch Debian package: build, check, play through the emulator" \
+tally_step "$log" "$arch Debian package: build, check, play through the emulator" \
     env DEB_HOST_ARCH="$arch" packaging/test-package.sh "build-$arch-deb" "build-$arch"
 tally_report

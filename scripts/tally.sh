@@ -49,6 +49,17 @@ tally_ctest() {
     return "$status"
 }
 
+# tally_step LOG NAME COMMAND...: one step of a script that counts its tests: its output shown and
+# kept in LOG to count the tests it ran (tally_log), and how long it took. Under set -e, as the
+# scripts run, a step that fails ends the script there.
+tally_step() {
+    local start=$SECONDS
+    echo "== $2"
+    "${@:3}" 2>&1 | tee "$1"
+    echo "== $2: $((SECONDS - start)) s"
+    tally_log "$1" "$2"
+}
+
 # tally_log LOG WHERE: adds what LOG shows: the totals and skipped tests tally_report printed
 # there (a log of test.sh), or else CTest's summaries, the tests each run skipped (or that were
 # disabled) and the reasons tally_ctest printed; a log with neither (a step that is not a CTest

@@ -99,43 +99,27 @@ if [[ ${1-} == --inside ]]; then
             bash -c "$(declare -p root name); $(declare -f in_chroot); in_chroot $(printf '%q' "$1")"
     }
 
-    if [[ -n $arch ]]; then
+    if [[ -z $arch ]]; then
+        # The README's first command, as a new user gives it first. With no display the game
+        # stops at its window, with one line on standard error and status 1: set up, built and
+        # started.
         start=$SECONDS
-        echo "== chroot: installing what the $arch build needs" \
-            "(scripts/install-deps.sh --arch $arch test package)"
-        in_chroot "scripts/install-deps.sh --arch $arch test package"
-        echo "chroot: packages installed in $((SECONDS - start)) s"
-
-        start=$SECONDS
-        echo "== chroot: $command on Debian $suite"
+        echo "== chroot: ./play.sh with no display"
         status=0
-        in_chroot_offline "$command" || status=$?
-        echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
-        out=$top/build-$arch-package
-        rm -rf "$out"
-        mkdir -p "$out"
-        if cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
-            echo "chroot: the $arch package copied to $out"
+        in_chroot './play.sh' 2>&1 | tee "$root/tmp/play.log" || status=$?
+        last=$(tail -n 1 "$root/tmp/play.log")
+        if ((status != 1)) || [[ $last != "Combat Vorrhal: cannot open a window: "* ]]; then
+            echo "chroot: ./play.sh ended with status $status, not at the window" >&2
+            exit 1
         fi
-        exit "$status"
+        echo "chroot: ./play.sh set up, built and started the game in $((SECONDS - start)) s"
     fi
 
-    # The README's first command, as a new user gives it first. With no display the game stops
-    # at its window, with one line on standard error and status 1: set up, built and started.
     start=$SECONDS
-    echo "== chroot: ./play.sh with no display"
-    status=0
-    in_chroot './play.sh' 2>&1 | tee "$root/tmp/play.log" || status=$?
-    last=$(tail -n 1 "$root/tmp/play.log")
-    if ((status != 1)) || [[ $last != "Combat Vorrhal: cannot open a window: "* ]]; then
-        echo "chroot: ./play.sh ended with status $status, not at the window" >&2
-        exit 1
-    fi
-    echo "chroot: ./play.sh set up, built and started the game in $((SECONDS - start)) s"
-
-    start=$SECONDS
-    echo "== chroot: installing what test.sh needs (scripts/install-deps.sh test package)"
-    in_chroot 'scripts/install-deps.sh test package'
+    install="scripts/install-deps.sh${arch:+ --arch $arch} test package"
+    needs=${arch:+the $arch build}
+    echo "== chroot: installing what ${needs:-test.sh} needs ($install)"
+    in_chroot "$install"
     echo "chroot: packages installed in $((SECONDS - start)) s"
 
     start=$SECONDS
@@ -143,6 +127,14 @@ if [[ ${1-} == --inside ]]; then
     status=0
     in_chroot_offline "$command" || status=$?
     echo "chroot: $command ended with status $status in $((SECONDS - start)) s"
+    if [[ -n $arch ]]; then
+        out=$top/build-$arch-package
+        rm -rf "$out"
+        mkdir -p "$out"
+        if cp "$root/src/$name/build-$arch-deb/"*.deb "$out/" 2>/dev/null; then
+            echo "chroot: the $arch package copied to $out"
+        fi
+    fi
     exit "$status"
 fi
 
