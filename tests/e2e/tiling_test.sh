@@ -75,9 +75,9 @@ grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
 case $desktop in
 i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
-sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter) ;;
+sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter xprop) ;;
 wayland) tools+=(sway swaymsg grim "$wl_seat") ;;
-labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter) ;;
+labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter xprop) ;;
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
@@ -207,6 +207,14 @@ labwc_started() {
     mapfile -t labwc_variables <"$player/labwc.env"
 }
 labwc_running() { session wlr-randr >/dev/null 2>&1; }
+# The compositor's X window manager has Xwayland's root: its check window is named there.
+# Xwayland starts with the first X client, and a window mapped before the window manager took
+# the root is never managed (under load, sway left the terminal, or the game, that came first
+# unshown): the row's first X client is this query, which starts Xwayland and maps nothing.
+x_wm_ready() {
+    session xprop -display "$x_display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        grep -q 'window id'
+}
 start_compositor() {
     local xwayland=disable
     local -a isolate=() command
@@ -261,6 +269,9 @@ END
         # The headless output comes at 1280 by 720.
         session wlr-randr --output HEADLESS-1 --custom-mode "${width}x$height" ||
             fail "labwc did not take the output's size"
+        x_display=$(sed -n 's/^DISPLAY=//p' "$player/labwc.env")
+        [[ -n $x_display ]] || fail "labwc names no X display"
+        x11_wait_for 10 x_wm_ready || fail "labwc's X window manager is not up"
         return 0
     fi
     sway_socket=
@@ -268,6 +279,17 @@ END
     x11_wait_for 10 find_sway_sockets || fail "sway did not start"
     session_variables+=(SWAYSOCK="$sway_socket" WAYLAND_DISPLAY="$wayland_socket")
     x11_wait_for 10 sway_running || fail "sway does not answer"
+    [[ $desktop == sway ]] || return 0
+    x11_wait_for 10 sway_x_display || fail "sway names no X display"
+    x11_wait_for 10 x_wm_ready || fail "sway's X window manager is not up"
+}
+# sway_x_display: x_display is the display sway's Xwayland listens on, once it does: the first
+# free one from :0 of sway's private /tmp, seen from inside its mount namespace.
+sway_x_display() {
+    local socket
+    socket=$(session sh -c 'ls -d /tmp/.X11-unix/X* 2>/dev/null' | head -n 1)
+    [[ -n $socket ]] || return 1
+    x_display=:${socket##*/X}
 }
 
 if [[ $desktop == i3 ]]; then
