@@ -169,15 +169,7 @@ session() {
 }
 
 # The processes of the Wayland session: those that run with its runtime folder, one a line.
-session_processes() {
-    local process variables
-    for process in /proc/[0-9]*; do
-        mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
-        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$player/runtime "* ]] &&
-            echo "${process#/proc/}"
-    done
-    return 0
-}
+session_processes() { x11_runtime_processes "$player/runtime"; }
 # Ends what runs in the Wayland session, the compositor last, so that its namespaces go with it.
 stop_session() {
     local process

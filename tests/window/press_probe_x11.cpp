@@ -4,20 +4,21 @@
 // GLFW's (XPending, the queue handled, XFlush) the pipe's callback runs only in the XFlush that
 // ends it, after the queue was taken, and what it sends is read right after it returns.
 #include "press_probe_x11.hpp"
+#include "desktop_x11.hpp"
 
 #include <GL/glx.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 Display* raylib_display = nullptr;
-Window raylib_window = 0; // the probe's window, a child of the root
+Window raylib_window = None; // the probe's own (GLFW's GLX drawable is not its window)
 Display* own = nullptr;
 int pipe_ends[2] = {-1, -1};
 bool resizing = false; // what the next poll's end brings: a resize, or a press
@@ -37,39 +38,6 @@ void processed() {
 void button(bool down) {
     XTestFakeButtonEvent(own, 1, down ? True : False, CurrentTime);
     processed();
-}
-
-// The top-level window whose _NET_WM_PID is the probe's (GLFW's GLX drawable is not its window).
-Window own_window() {
-    const Atom pid_atom = XInternAtom(own, "_NET_WM_PID", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(own, DefaultRootWindow(own), &root, &parent, &children, &count) == 0) {
-        return 0;
-    }
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(own, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) == Success &&
-            data != nullptr && format == 32 && items == 1 &&
-            *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(getpid())) {
-            found = children[i];
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
 }
 
 // Runs inside Xlib, with raylib's display unlocked but its read in progress.
@@ -110,7 +78,8 @@ bool start() {
     int minor = 0;
     if (raylib_display == nullptr || own == nullptr ||
         XTestQueryExtension(own, &event_base, &error_base, &major, &minor) == False ||
-        (raylib_window = own_window()) == 0 || pipe(pipe_ends) != 0) {
+        (raylib_window = desktop_x11::process_window(own, {static_cast<int>(getpid())})) == None ||
+        pipe(pipe_ends) != 0) {
         std::fprintf(stderr, "press_probe: no GLX display, no connection of its own, no XTest or "
                              "no window of its own\n");
         return false;

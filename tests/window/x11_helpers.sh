@@ -464,12 +464,14 @@ x11_stop_wm() {
 
 # x11_session_processes WORKDIR: the pids of the processes that run with the settings of the
 # session bus x11_start_session_bus started there, one a line.
-x11_session_processes() {
+x11_session_processes() { x11_runtime_processes "$1/session/runtime"; }
+
+# x11_runtime_processes DIR: the pids of the processes whose XDG_RUNTIME_DIR is DIR, one a line.
+x11_runtime_processes() {
     local process variables
     for process in /proc/[0-9]*; do
         mapfile -d '' variables 2>/dev/null <"$process/environ" || continue
-        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$1/session/runtime "* ]] &&
-            echo "${process#/proc/}"
+        [[ " ${variables[*]} " == *" XDG_RUNTIME_DIR=$1 "* ]] && echo "${process#/proc/}"
     done
     return 0
 }
