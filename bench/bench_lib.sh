@@ -13,6 +13,10 @@
 bench_own_namespaces() {
     local argument
     if [[ -n ${ARENA_BENCH_NAMESPACES-} ]]; then
+        # The mounts private, so that none reaches the machine's; in a chroot, whose / is no
+        # mount point and cannot be made so, they must be private already.
+        { mount --make-rprivate / 2>/dev/null || ! grep -q " shared:" /proc/self/mountinfo; } ||
+            { echo "the mounts here are shared, and / cannot be made private" >&2 && exit 1; }
         mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix || exit 1
         return 0
     fi
@@ -23,7 +27,8 @@ bench_own_namespaces() {
                 exit 2
             }
         done
-        exec env ARENA_BENCH_NAMESPACES=1 unshare --mount --net --fork -- bash "$0" "$@"
+        exec env ARENA_BENCH_NAMESPACES=1 unshare --mount --propagation unchanged --net --fork -- \
+            bash "$0" "$@"
     fi
 }
 

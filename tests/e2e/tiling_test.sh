@@ -75,9 +75,9 @@ grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
 case $desktop in
 i3) tools+=(Xvfb i3 i3-msg xdotool xprop) ;;
-sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter xprop) ;;
+sway) tools+=(sway swaymsg grim "$wl_seat" Xwayland unshare nsenter xprop xwininfo) ;;
 wayland) tools+=(sway swaymsg grim "$wl_seat") ;;
-labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter xprop) ;;
+labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter xprop xwininfo) ;;
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
@@ -302,19 +302,20 @@ else
         2>"$work/input.err" &
     fail_logs+=("$work/input.err")
 fi
-# input COMMAND...: one command each to wl_seat, waited for until the compositor has it.
+# input COMMAND...: one command each to wl_seat, waited for until the compositor has it; its
+# answer is the input_commands'th "ok", counted in the answers (a subshell's commands count too).
 input_commands=0
 input() {
     local command
     for command in "$@"; do
+        input_commands=$(($(grep -c '^ok$' "$work/input.out") + 1))
         echo "$command" >&5
-        input_commands=$((input_commands + 1))
         x11_wait_line "$work/input.out" '^ok$' 5 "$input_commands" ||
             fail "wl_seat did not take '$command': $(cat "$work/input.err")"
     done
 }
 # list_windows: the windows labwc lists to task bars, as wl_seat prints them, into
-# $work/windows: "STATES TITLE" a line. In this shell, not in $(...): input counts the answers.
+# $work/windows: "STATES TITLE" a line.
 list_windows() {
     input windows
     awk -v n="$input_commands" '/^ok$/ { oks++; next } oks == n - 1 && sub(/^window /, "")' \
@@ -394,6 +395,30 @@ windows() {
         .fullscreen_mode), focused \(.focused)"'
 }
 
+# unshown: for a failure's message, the X windows that Xwayland shows mapped and managed
+# (WM_STATE Normal, which the compositor's X window manager sets as it maps one) but that the
+# compositor does not list: windows it lost, as wlroots' Xwayland handling can when a window's
+# first picture reaches it before the window's serial (scripts/sway-xwayland-repro.sh shows it
+# without the game).
+unshown() {
+    local window name names found=
+    [[ -n ${x_display-} ]] || return 0
+    if [[ $compositor == labwc ]]; then
+        list_windows && names=$(sed 's/^[^ ]* //' "$work/windows")
+    else
+        names=$(wm_msg -t get_tree | jq -r '.. | objects |
+            select(.window? != null or .pid? != null) | .name')
+    fi
+    while read -r window name; do
+        session xprop -display "$x_display" -id "$window" WM_STATE 2>/dev/null |
+            grep -q 'window state: Normal' && ! grep -qxF -- "$name" <<<"$names" &&
+            found+=" $window '$name'"
+    done < <(session xwininfo -display "$x_display" -root -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": .*/\1 \2/p')
+    [[ -z $found ]] ||
+        echo "; Xwayland shows mapped and managed, but $compositor never showed:$found"
+}
+
 # The terminal, as a launcher starts it: from here on i3, through sway on sway, with labwc's
 # environment on labwc. lxterminal's first window, open before, is the player's own; the game's
 # terminal is then its second.
@@ -419,7 +444,8 @@ if [[ $terminal == lxterminal ]]; then
         fail "no first lxterminal window; windows:" $'\n'"$(windows)"
 fi
 run_terminal "${terminal_command[@]}"
-x11_wait_for 15 window_there "$title" || fail "no terminal window; windows:" $'\n'"$(windows)"
+x11_wait_for 15 window_there "$title" ||
+    fail "no terminal window$(unshown); windows:" $'\n'"$(windows)"
 
 # The menu, on the screen.
 scale "${menu_pixels[@]}"
@@ -428,7 +454,7 @@ menu_shown() { shot "$player/menu.ppm" && x11_has_pixels "$player/menu.ppm" "${m
 x11_wait_for 15 menu_shown ||
     fail "menu not shown as expected (pixel in Play: $(x11_pixel "$player/menu.ppm" 850 480));" \
         "the game's processes '$(game_processes)', its exit status" \
-        "'$(cat "$player/status" 2>/dev/null)'; windows:" $'\n'"$(windows)"
+        "'$(cat "$player/status" 2>/dev/null)'$(unshown); windows:" $'\n'"$(windows)"
 if [[ $compositor == labwc ]]; then
     window_there "Combat Vorrhal" || fail "labwc lists no window for the game"
     game_pid=$(game_processes | head -n 1)
