@@ -14,6 +14,8 @@
 //     once the compositor has it. It leaves at the end of its input.
 // On $WAYLAND_DISPLAY. Exit 0 once the compositor has had the last request, 1 when it offers no
 // such device, 2 on a usage error, a command it does not know or a lost connection.
+#include "wl_virtual_devices.hpp"
+
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -27,51 +29,15 @@
 
 namespace {
 
-// The four interfaces, as the protocols' XML declares their requests; neither device has
-// events. The signatures are wayland-scanner's: "?o" a nullable object, "o" an object, "n" a
-// new id, "u" an unsigned integer, "h" a file descriptor, "f" a fixed-point number. (wl_message
-// takes its types as a pointer to a mutable array.)
-const wl_interface* no_types[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-extern const wl_interface pointer_interface;
-extern const wl_interface keyboard_interface;
-const wl_interface* create_pointer_types[] = {&wl_seat_interface, &pointer_interface};
-const wl_interface* create_keyboard_types[] = {&wl_seat_interface, &keyboard_interface};
-
-const wl_message pointer_requests[] = {
-    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
-    {"button", "uuu", no_types},   {"axis", "uuf", no_types},
-    {"frame", "", no_types},       {"axis_source", "u", no_types},
-    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
-    {"destroy", "", no_types},
-};
-const wl_message pointer_manager_requests[] = {
-    {"create_virtual_pointer", "?on", create_pointer_types},
-    {"destroy", "", no_types},
-};
-const wl_message keyboard_requests[] = {
-    {"keymap", "uhu", no_types},
-    {"key", "uuu", no_types},
-    {"modifiers", "uuuu", no_types},
-    {"destroy", "", no_types},
-};
-const wl_message keyboard_manager_requests[] = {
-    {"create_virtual_keyboard", "on", create_keyboard_types},
-};
-
-const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
-                                        pointer_requests,          0, nullptr};
-const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
-                                                pointer_manager_requests,          0, nullptr};
-const wl_interface keyboard_interface = {"zwp_virtual_keyboard_v1", 1, 4,
-                                         keyboard_requests,         0, nullptr};
-const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
-                                                 keyboard_manager_requests,         0, nullptr};
-
-// Request numbers, in the order above.
-enum PointerRequest : std::uint32_t { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, DESTROY = 8 };
-enum KeyboardRequest : std::uint32_t { KEYMAP_REQUEST = 0, KEY = 1, KEYBOARD_DESTROY = 3 };
-constexpr std::uint32_t CREATE = 0; // either manager's
-constexpr std::uint32_t BTN_LEFT = 0x110;
+using wl_virtual::BTN_LEFT;
+using wl_virtual::BUTTON;
+using wl_virtual::CREATE;
+using wl_virtual::FRAME;
+using wl_virtual::KEY;
+using wl_virtual::KEYBOARD_DESTROY;
+using wl_virtual::KEYMAP;
+using wl_virtual::MOTION_ABSOLUTE;
+using wl_virtual::POINTER_DESTROY;
 
 // One key of one level, evdev's 2: the keymap's keycode is 8 more. It is self-contained, so
 // that the compositor needs no keymap files of its own to compile it.
@@ -129,8 +95,8 @@ std::uint32_t u(long value) { return static_cast<std::uint32_t>(value); }
 bool settle(wl_display* display) { return wl_display_roundtrip(display) >= 0; }
 
 bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&at)[5]) {
-    wl_proxy* pointer =
-        wl_proxy_marshal_constructor(manager, CREATE, &pointer_interface, seat, nullptr);
+    wl_proxy* pointer = wl_proxy_marshal_constructor(manager, CREATE,
+                                                     &wl_virtual::pointer_interface, seat, nullptr);
     // The seat gains a pointer: let the program bind it before the pointer moves.
     bool ok = settle(display);
     sleep_ms(100);
@@ -145,7 +111,7 @@ bool click(wl_display* display, wl_proxy* manager, wl_seat* seat, const long (&a
     wl_proxy_marshal(pointer, BUTTON, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     wl_proxy_marshal(pointer, FRAME);
     ok = ok && settle(display);
-    wl_proxy_marshal(pointer, DESTROY);
+    wl_proxy_marshal(pointer, POINTER_DESTROY);
     wl_proxy_destroy(pointer);
     return settle(display) && ok;
 }
@@ -158,7 +124,7 @@ bool give_keymap(wl_proxy* keyboard, const std::string& key) {
     const int fd = memfd_create("wl_input-keymap", MFD_CLOEXEC);
     const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
     if (written) {
-        wl_proxy_marshal(keyboard, KEYMAP_REQUEST, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
+        wl_proxy_marshal(keyboard, KEYMAP, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, u(size));
     } else {
         std::perror("wl_input: keymap");
     }
@@ -171,8 +137,8 @@ bool give_keymap(wl_proxy* keyboard, const std::string& key) {
 // Follows the commands on standard input; false on a command it does not know or a lost
 // connection.
 bool follow_keys(wl_display* display, wl_proxy* manager, wl_seat* seat) {
-    wl_proxy* keyboard =
-        wl_proxy_marshal_constructor(manager, CREATE, &keyboard_interface, seat, nullptr);
+    wl_proxy* keyboard = wl_proxy_marshal_constructor(
+        manager, CREATE, &wl_virtual::keyboard_interface, seat, nullptr);
     std::string current = "1";
     bool ok = give_keymap(keyboard, current) && settle(display);
     char line[64];
@@ -240,7 +206,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Globals globals;
-    globals.wanted = command == "click" ? &pointer_manager_interface : &keyboard_manager_interface;
+    globals.wanted = command == "click" ? &wl_virtual::pointer_manager_interface
+                                        : &wl_virtual::keyboard_manager_interface;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, &globals);
     wl_display_roundtrip(display);

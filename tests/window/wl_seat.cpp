@@ -17,9 +17,11 @@
 // compositor is gone or offers no virtual devices, 2 on a usage error or an unknown command.
 // Both devices stay: one that came and went at each command would change the seat under the
 // game, and a keymap made of the keys typed only (as wtype makes) is not one an X client on
-// Xwayland reads its keys through. No Debian package ships the three protocols' XML: their
-// interfaces are written out below, the requests and events in the protocols' order, which is
-// what their opcodes are.
+// Xwayland reads its keys through. No Debian package ships the task bars' protocol's XML: its
+// interfaces are written out below, the requests and events in the protocol's order, which is
+// what their opcodes are (the virtual devices' in wl_virtual_devices.cpp).
+#include "wl_virtual_devices.hpp"
+
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -40,38 +42,6 @@
 namespace {
 
 const wl_interface* no_types[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-
-const wl_message pointer_requests[] = {
-    {"motion", "uff", no_types},   {"motion_absolute", "uuuuu", no_types},
-    {"button", "uuu", no_types},   {"axis", "uuf", no_types},
-    {"frame", "", no_types},       {"axis_source", "u", no_types},
-    {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
-    {"destroy", "", no_types},
-};
-const wl_interface pointer_interface = {"zwlr_virtual_pointer_v1", 1, 9,
-                                        pointer_requests,          0, nullptr};
-const wl_interface* pointer_create_types[] = {&wl_seat_interface, &pointer_interface};
-const wl_message pointer_manager_requests[] = {
-    {"create_virtual_pointer", "?on", pointer_create_types},
-    {"destroy", "", no_types},
-};
-const wl_interface pointer_manager_interface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
-                                                pointer_manager_requests,          0, nullptr};
-
-const wl_message keyboard_requests[] = {
-    {"keymap", "uhu", no_types},
-    {"key", "uuu", no_types},
-    {"modifiers", "uuuu", no_types},
-    {"destroy", "", no_types},
-};
-const wl_interface keyboard_interface = {"zwp_virtual_keyboard_v1", 1, 4,
-                                         keyboard_requests,         0, nullptr};
-const wl_interface* keyboard_create_types[] = {&wl_seat_interface, &keyboard_interface};
-const wl_message keyboard_manager_requests[] = {
-    {"create_virtual_keyboard", "on", keyboard_create_types},
-};
-const wl_interface keyboard_manager_interface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
-                                                 keyboard_manager_requests,         0, nullptr};
 
 const wl_interface* toplevel_activate_types[] = {&wl_seat_interface};
 const wl_interface* toplevel_output_types[] = {&wl_output_interface};
@@ -110,15 +80,11 @@ const wl_interface toplevel_manager_interface = {
     "zwlr_foreign_toplevel_manager_v1", 2, 1,
     toplevel_manager_requests,          2, toplevel_manager_events};
 
-// The requests' opcodes.
-constexpr std::uint32_t motion_absolute = 1, button = 2, frame = 4, pointer_destroy = 8;
-constexpr std::uint32_t create_device = 0, pointer_manager_destroy = 1;
-constexpr std::uint32_t keymap = 0, key = 1, keyboard_destroy = 3;
+// The requests' opcodes (the virtual devices' in wl_virtual_devices.hpp).
 constexpr std::uint32_t keymap_xkb_v1 = 1; // wl_keyboard's keymap format
 constexpr std::uint32_t toplevel_activate = 4, toplevel_close = 5, toplevel_destroy = 7;
 constexpr std::uint32_t toplevel_manager_stop = 0;
-// linux/input-event-codes.h: BTN_LEFT, and the keys typed.
-constexpr std::uint32_t button_left = 0x110;
+// linux/input-event-codes.h: the keys typed.
 constexpr std::uint32_t key_escape = 1, key_1 = 2, key_0 = 11, key_enter = 28, key_space = 57;
 
 // A window as the compositor last described it: what an event says counts from the next done.
@@ -217,12 +183,12 @@ void on_global(void* data, wl_registry* registry, std::uint32_t name, const char
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (std::strcmp(interface, pointer_manager_interface.name) == 0) {
-        globals->pointer_manager =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &pointer_manager_interface, 1));
-    } else if (std::strcmp(interface, keyboard_manager_interface.name) == 0) {
+    } else if (std::strcmp(interface, wl_virtual::pointer_manager_interface.name) == 0) {
+        globals->pointer_manager = static_cast<wl_proxy*>(
+            wl_registry_bind(registry, name, &wl_virtual::pointer_manager_interface, 1));
+    } else if (std::strcmp(interface, wl_virtual::keyboard_manager_interface.name) == 0) {
         globals->keyboard_manager = static_cast<wl_proxy*>(
-            wl_registry_bind(registry, name, &keyboard_manager_interface, 1));
+            wl_registry_bind(registry, name, &wl_virtual::keyboard_manager_interface, 1));
     } else if (std::strcmp(interface, toplevel_manager_interface.name) == 0 && version >= 2) {
         globals->toplevel_manager = static_cast<wl_proxy*>(
             wl_registry_bind(registry, name, &toplevel_manager_interface, 2));
@@ -289,8 +255,8 @@ std::uint32_t key_of(char c) {
 }
 
 void tap(wl_proxy* keyboard, std::uint32_t code) {
-    wl_proxy_marshal(keyboard, key, now_ms(), code, 1U);
-    wl_proxy_marshal(keyboard, key, now_ms(), code, 0U);
+    wl_proxy_marshal(keyboard, wl_virtual::KEY, now_ms(), code, 1U);
+    wl_proxy_marshal(keyboard, wl_virtual::KEY, now_ms(), code, 0U);
 }
 
 } // namespace
@@ -325,11 +291,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wl_seat: cannot make a US keymap (xkeyboard-config missing?)\n");
         return 1;
     }
-    wl_proxy* pointer = wl_proxy_marshal_constructor(globals.pointer_manager, create_device,
-                                                     &pointer_interface, globals.seat, nullptr);
-    wl_proxy* keyboard = wl_proxy_marshal_constructor(globals.keyboard_manager, create_device,
-                                                      &keyboard_interface, globals.seat, nullptr);
-    wl_proxy_marshal(keyboard, keymap, keymap_xkb_v1, keymap_fd, keymap_size);
+    wl_proxy* pointer =
+        wl_proxy_marshal_constructor(globals.pointer_manager, wl_virtual::CREATE,
+                                     &wl_virtual::pointer_interface, globals.seat, nullptr);
+    wl_proxy* keyboard =
+        wl_proxy_marshal_constructor(globals.keyboard_manager, wl_virtual::CREATE,
+                                     &wl_virtual::keyboard_interface, globals.seat, nullptr);
+    wl_proxy_marshal(keyboard, wl_virtual::KEYMAP, keymap_xkb_v1, keymap_fd, keymap_size);
     close(keymap_fd);
     if (wl_display_roundtrip(display) < 0) {
         std::fprintf(stderr, "wl_seat: the compositor refused the virtual devices\n");
@@ -347,11 +315,12 @@ int main(int argc, char** argv) {
         std::uint32_t y = 0;
         bool known = true;
         if (command == "move" && std::istringstream(rest) >> x >> y && x < width && y < height) {
-            wl_proxy_marshal(pointer, motion_absolute, now_ms(), x, y, width, height);
-            wl_proxy_marshal(pointer, frame);
+            wl_proxy_marshal(pointer, wl_virtual::MOTION_ABSOLUTE, now_ms(), x, y, width, height);
+            wl_proxy_marshal(pointer, wl_virtual::FRAME);
         } else if (command == "press" || command == "release") {
-            wl_proxy_marshal(pointer, button, now_ms(), button_left, command == "press" ? 1U : 0U);
-            wl_proxy_marshal(pointer, frame);
+            wl_proxy_marshal(pointer, wl_virtual::BUTTON, now_ms(), wl_virtual::BTN_LEFT,
+                             command == "press" ? 1U : 0U);
+            wl_proxy_marshal(pointer, wl_virtual::FRAME);
         } else if (command == "key" && (rest == "Return" || rest == "Escape")) {
             tap(keyboard, rest == "Return" ? key_enter : key_escape);
         } else if (command == "type" && !rest.empty()) {
@@ -411,11 +380,11 @@ int main(int argc, char** argv) {
     if (globals.toplevel_manager != nullptr) {
         wl_proxy_marshal(globals.toplevel_manager, toplevel_manager_stop);
     }
-    wl_proxy_marshal(keyboard, keyboard_destroy);
+    wl_proxy_marshal(keyboard, wl_virtual::KEYBOARD_DESTROY);
     wl_proxy_destroy(keyboard);
-    wl_proxy_marshal(pointer, pointer_destroy);
+    wl_proxy_marshal(pointer, wl_virtual::POINTER_DESTROY);
     wl_proxy_destroy(pointer);
-    wl_proxy_marshal(globals.pointer_manager, pointer_manager_destroy);
+    wl_proxy_marshal(globals.pointer_manager, wl_virtual::POINTER_MANAGER_DESTROY);
     wl_proxy_destroy(globals.pointer_manager);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
