@@ -29,12 +29,7 @@ x11_require sway swaymsg Xwayland xterm xwininfo xprop jq || exit 1
 
 # managed_titles: the titles of the xterms Xwayland shows mapped and managed, one a line.
 managed_titles() {
-    local window title
-    while read -r window title; do
-        wl_run xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
-            echo "$title"
-    done < <(wl_run xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) "\(repro [0-9]*\)": ("xterm".*/\1 \2/p')
+    x11_managed_windows "$wl_x_display" wl_run | sed -n 's/^[^ ]* \(repro [0-9]*\)$/\1/p'
 }
 all_managed() { (($(managed_titles | wc -l) == windows)); }
 # sway_titles: the titles of the windows in sway's tree, one a line.
@@ -58,7 +53,7 @@ for ((run = 1; run <= runs; run++)); do
     count=0
     [[ -n $missing ]] && count=$(wc -l <<<"$missing")
     lost=$((lost + count))
-    echo "run $run: $count of $windows lost${missing:+: $(tr '\n' ',' <<<"$missing" | sed 's/,$//')}"
+    echo "run $run: $count of $windows lost${missing:+: $(paste -sd, <<<"$missing")}"
     wl_stop
 done
 echo "lost $lost of $((runs * windows)) windows"

@@ -87,8 +87,7 @@ bool prepare_full_screen() {
         SetWindowSize(width, height);
     }
     const bool window_manager = raylib_x11::full_screen_supported();
-    if (fullscreen_keeps_video_mode() &&
-        (window_manager || !raylib_x11::managed_without_full_screen())) {
+    if (fullscreen_keeps_video_mode() && (window_manager || !raylib_x11::window_managed())) {
         return true;
     }
     if (window_manager) {

@@ -116,9 +116,8 @@ Window game_window() {
 
 } // namespace
 
-bool managed_without_full_screen() {
-    return connection != nullptr && !desktop_x11::full_screen_supported(connection) &&
-           desktop_x11::managed(connection, game_window());
+bool window_managed() {
+    return connection != nullptr && desktop_x11::managed(connection, game_window());
 }
 
 bool full_screen_supported() {

@@ -33,10 +33,9 @@ bool take_exposure();
 // before watch_connection found it.
 bool window_manager_running();
 
-// Whether a window manager manages the game's window (desktop_x11::managed) and does not list
-// full screen among its hints (desktop_x11::full_screen_supported), as twm; false before
-// watch_connection found the connection.
-bool managed_without_full_screen();
+// Whether a window manager manages the game's window (desktop_x11::managed), EWMH or not;
+// false before watch_connection found the connection.
+bool window_managed();
 
 // Whether a window manager that lists full screen among its hints manages the display
 // (desktop_x11::full_screen_supported); false before watch_connection found the connection.

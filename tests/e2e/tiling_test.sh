@@ -70,6 +70,9 @@ sway | wayland) compositor=sway ;;
 labwc) compositor=labwc ;;
 labwc4k) compositor=labwc width=3840 height=2160 ;;
 esac
+# With Xwayland the compositor runs in namespaces of its own (below).
+isolated=0
+[[ $desktop == sway || $compositor == labwc ]] && isolated=1
 
 grep -qx 'Terminal=true' "$entry" || fail "$entry does not ask for a terminal"
 tools=(jq "$X11_SHOT" "$terminal" tee)
@@ -81,7 +84,7 @@ labwc*) tools+=(labwc wlr-randr grim "$wl_seat" Xwayland unshare nsenter xprop x
 esac
 ((EUID != 0)) || tools+=(setpriv)
 x11_require "${tools[@]}" || skip "$(x11_require "${tools[@]}" 2>&1)"
-if [[ $desktop == sway || $compositor == labwc ]] && ((EUID != 0)); then
+if ((isolated && EUID != 0)); then
     skip "$compositor's Xwayland runs in namespaces of its own here, which need root"
 fi
 
@@ -139,8 +142,6 @@ esac
 # The desktop. A Wayland session's tools run through session, as the player, inside the
 # compositor's namespaces when it has them (with Xwayland).
 compositor_pid=
-isolated=0
-[[ $desktop == sway || $compositor == labwc ]] && isolated=1
 as_player=()
 player_uid=$EUID
 if ((EUID == 0)); then
@@ -355,12 +356,16 @@ click() {
     fi
 }
 
-# The window manager's tree: the node of the window named $1 (a container, tiled or floating).
-node() {
-    wm_msg -t get_tree | jq -c --arg name "$1" \
-        'first(.. | objects | select(.name? == $name and (.window? != null or .pid? != null)))' |
-        grep .
+# wm_tree JQ_OPTION... FILTER: the window manager's tree (i3's and sway's alike) through jq, where
+# FILTER has windows: the tree's nodes that hold a client's window (an X window, or a Wayland
+# one's process), tiled or floating.
+wm_tree() {
+    wm_msg -t get_tree | jq "${@:1:$#-1}" \
+        "def windows: .. | objects | select(.window? != null or .pid? != null); ${*: -1}"
 }
+# node NAME: the tree's node of the window named NAME.
+# shellcheck disable=SC2016 # jq's variable
+node() { wm_tree -c --arg name "$1" 'first(windows | select(.name == $name))' | grep .; }
 focused_name() {
     wm_msg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .name'
 }
@@ -390,7 +395,7 @@ windows() {
         list_windows && cat "$work/windows"
         return
     fi
-    wm_msg -t get_tree | jq -r '.. | objects | select(.window? != null or .pid? != null) |
+    wm_tree -r 'windows |
         "\(.name): \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height), full screen \(
         .fullscreen_mode), focused \(.focused)"'
 }
@@ -406,15 +411,11 @@ unshown() {
     if [[ $compositor == labwc ]]; then
         list_windows && names=$(sed 's/^[^ ]* //' "$work/windows")
     else
-        names=$(wm_msg -t get_tree | jq -r '.. | objects |
-            select(.window? != null or .pid? != null) | .name')
+        names=$(wm_tree -r 'windows | .name')
     fi
     while read -r window name; do
-        session xprop -display "$x_display" -id "$window" WM_STATE 2>/dev/null |
-            grep -q 'window state: Normal' && ! grep -qxF -- "$name" <<<"$names" &&
-            found+=" $window '$name'"
-    done < <(session xwininfo -display "$x_display" -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": .*/\1 \2/p')
+        grep -qxF -- "$name" <<<"$names" || found+=" $window '$name'"
+    done < <(x11_managed_windows "$x_display" session)
     [[ -z $found ]] ||
         echo "; Xwayland shows mapped and managed, but $compositor never showed:$found"
 }
@@ -503,8 +504,9 @@ terminal_in_front() {
         return
     fi
     IFS=$'\t' read -r focus focused window x y w h game full float gx gy gw gh <<<"$(
-        wm_msg -t get_tree | jq -r --arg terminal "$title" '
-            [.. | objects | select(.window? != null or .pid? != null)] as $windows |
+        # shellcheck disable=SC2016 # jq's variables
+        wm_tree -r --arg terminal "$title" '
+            [windows] as $windows |
             (first($windows[] | select(.name == $terminal)) // null) as $t |
             (first($windows[] | select(.name == "Combat Vorrhal")) // null) as $g |
             [(first(.. | objects | select(.focused? == true)) | .name), ($t.focused // false),

@@ -81,7 +81,6 @@ const wl_interface toplevel_manager_interface = {
     toplevel_manager_requests,          2, toplevel_manager_events};
 
 // The requests' opcodes (the virtual devices' in wl_virtual_devices.hpp).
-constexpr std::uint32_t keymap_xkb_v1 = 1; // wl_keyboard's keymap format
 constexpr std::uint32_t toplevel_activate = 4, toplevel_close = 5, toplevel_destroy = 7;
 constexpr std::uint32_t toplevel_manager_stop = 0;
 // linux/input-event-codes.h: the keys typed.
@@ -297,7 +296,8 @@ int main(int argc, char** argv) {
     wl_proxy* keyboard =
         wl_proxy_marshal_constructor(globals.keyboard_manager, wl_virtual::CREATE,
                                      &wl_virtual::keyboard_interface, globals.seat, nullptr);
-    wl_proxy_marshal(keyboard, wl_virtual::KEYMAP, keymap_xkb_v1, keymap_fd, keymap_size);
+    wl_proxy_marshal(keyboard, wl_virtual::KEYMAP, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap_fd,
+                     keymap_size);
     close(keymap_fd);
     if (wl_display_roundtrip(display) < 0) {
         std::fprintf(stderr, "wl_seat: the compositor refused the virtual devices\n");

@@ -433,6 +433,21 @@ x11_wm_running() {
     DISPLAY=$1 timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# x11_managed_windows DISPLAY [RUNNER...]: the named top-level windows of DISPLAY that a window
+# manager has mapped and manages (WM_STATE Normal, which it sets as it maps one), "WINDOW NAME" a
+# line; xwininfo and xprop run through RUNNER where one is given (a session's user, environment
+# or namespaces).
+x11_managed_windows() {
+    local display=$1 window name
+    shift
+    while read -r window name; do
+        "$@" xprop -display "$display" -id "$window" WM_STATE 2>/dev/null |
+            grep -q 'window state: Normal' && echo "$window $name"
+    done < <("$@" xwininfo -display "$display" -root -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)": .*/\1 \2/p')
+    return 0
+}
+
 # x11_root_redirected DISPLAY: a client redirects the root's windows to itself, as a window
 # manager does, EWMH or not.
 x11_root_redirected() {
